@@ -1,0 +1,121 @@
+#include "platform/numeric/Conversions.h"
+
+#include "platform/numeric/Utf8.h"
+#include "tests/support/Expect.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct Row {
+    const char* name;
+    double value;
+    const char* text;  // "#" stands for the separator
+};
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+const Row rows[] = {
+    {"zero", 0.0, "0"},
+    {"negative zero", -0.0, "0"},
+    {"infinity", infinity, "INF"},
+    {"negative infinity", -infinity, "-INF"},
+    {"not a number", std::numeric_limits<double>::quiet_NaN(), "NAN"},
+    {"a fraction", 2.5, "2#5"},
+    {"25/3", 25.0 / 3, "8#33333333333333"},
+    {"100/3", 100.0 / 3, "33#3333333333333"},
+    {"50/3 rounds up", 50.0 / 3, "16#6666666666667"},
+    {"below one", 0.625, "0#625"},
+    {"a whole number", 5.0, "5"},
+    {"trailing zeros of a whole number", 100.0, "100"},
+    {"negative", -2.5, "-2#5"},
+    // The fixed notation ends below 0.0001 and at 10^15 (0.1 * 10^16).
+    {"smallest fixed", 0.0001, "0#0001"},
+    {"largest scientific below it", 9.9999999999999e-5, "9#9999999999999E-5"},
+    {"rounds up into fixed", 0x1.a36e2eb1c432cp-14 /* 9.99999999999999912e-5 */, "0#0001"},
+    {"first scientific", 0.00001, "1E-5"},
+    {"negative scientific", -0.00001, "-1E-5"},
+    {"10^14", 1e14, "100000000000000"},
+    {"fifteen digits before the separator", 123456789012345.6, "123456789012346"},
+    {"10^15", 1e15, "1E15"},
+    {"negative 10^15", -1e15, "-1E15"},
+    {"largest fixed", 999999999999999.375, "999999999999999"},
+    {"carries into scientific", 999999999999999.5, "1E15"},
+    {"scientific with digits", 123456789012345678.0, "1#23456789012346E17"},
+    {"large exponent", 1e100, "1E100"},
+    {"small exponent", 1.5e-10, "1#5E-10"},
+    {"smallest denormal", std::numeric_limits<double>::denorm_min(), "4#94065645841247E-324"},
+    {"largest double", DBL_MAX, "1#79769313486232E308"},
+    // Half up at the sixteenth digit: 1000000000000005 is a tie that goes up, not to even.
+    {"tie at the sixteenth digit goes up", 1000000000000005.0, "1#00000000000001E15"},
+    {"below the tie", 1000000000000004.0, "1E15"},
+    // The 18-digit rounding comes first: ...7271 4996... becomes ...7271 500, then rounds up,
+    // where rounding the exact value to 15 digits would give ...7271.
+    {"first rounding makes a half", 0x1.9dc95b455744dp+35 /* 55537490474.72714996 */, "55537490474#7272"},
+    {"first rounding stays below", 0x1.9dc95b455744cp+35 /* 55537490474.72714233 */, "55537490474#7271"},
+    {"first rounding makes a half, near 2", 0x1.033233f2dfc98p+1 /* 2.024969571677114998 */, "2#02496957167712"},
+};
+
+std::string Substitute(std::string_view pattern, char32_t separator)
+{
+    std::string text;
+    for (const char c : pattern) {
+        if (c == '#')
+            Utf8::Append(text, separator);
+        else
+            text += c;
+    }
+    return text;
+}
+
+class FloatToStrGeneral : public testing::TestWithParam<char32_t> {};
+
+TEST_P(FloatToStrGeneral, FifteenDigits)
+{
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(FloatToStrF(row.value, ffGeneral, 15, GetParam()), Substitute(row.text, GetParam()));
+    }
+}
+
+std::string SeparatorName(const testing::TestParamInfo<char32_t>& separator)
+{
+    return separator.param == U',' ? "comma" : separator.param == U'.' ? "point" : "symbol";
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, FloatToStrGeneral, testing::Values(U',', U'.', U'\u2396'),
+                         SeparatorName);
+
+TEST(FloatToStr, PrecisionMovesTheRoundingAndTheNotationSwitch)
+{
+    EXPECT_EQ(FloatToStrF(2.5, ffGeneral, 1, U'.'), "3");
+    EXPECT_EQ(FloatToStrF(12.0, ffGeneral, 1, U'.'), "1E1");
+    // At 18 digits there is no second rounding.
+    EXPECT_EQ(FloatToStrF(0.1, ffGeneral, 18, U'.'), "0.100000000000000006");
+    EXPECT_EQ(FloatToStrF(1.0 / 3, ffGeneral, 18, U'.'), "0.333333333333333315");
+}
+
+TEST(FloatToStr, RoundTripsThroughTheParserAtFifteenDigits)
+{
+    // Reading back what was written gives a value that writes the same text again. Not so for
+    // the largest double: its text rounds up beyond the double range (see the parser's rows).
+    for (const double value : {100.0 / 3, 25.0 / 3, 0.0001, 1e-5, 123456789012345678.0, 2.5e-300,
+                               std::numeric_limits<double>::denorm_min(), -7.25}) {
+        const std::string text = FloatToStrF(value, ffGeneral, 15, U',');
+        EXPECT_EQ(FloatToStrF(StrToFloat(text, U','), ffGeneral, 15, U','), text) << text;
+    }
+}
+
+TEST(FloatToStr, TheHolderSuppliesTheSeparator)
+{
+    const char32_t saved = DecimalSeparator();
+    SetDecimalSeparator(U'?');
+    EXPECT_EQ(FloatToStrF(2.5, ffGeneral, 15), "2?5");
+    SetDecimalSeparator(saved);
+}
+
+} // namespace
