@@ -1,0 +1,108 @@
+#pragma once
+
+// A 24-bit RGB raster and the canvas that draws on it: a pen for lines, a brush for fills.
+// Plain C++: it knows no window and no toolkit. A picture control shows the raster and learns
+// of changes through the canvas's change hook; the canvas itself never repaints anything.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// 0xRRGGBB.
+using TColor = std::uint32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clGray = 0x808080;   // red = green = blue = 128
+inline constexpr TColor clGreen = 0x008000;  // green = 128
+inline constexpr TColor clRed = 0xFF0000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+
+// Pixels in rows from the top, three bytes each in the order red, green, blue, no padding:
+// the layout of an RGB888 image. Created white.
+class TRaster {
+public:
+    TRaster(int width, int height);
+
+    int Width() const noexcept { return m_width; }
+    int Height() const noexcept { return m_height; }
+    int BytesPerLine() const noexcept { return m_width * 3; }
+    const std::uint8_t* Bits() const noexcept { return m_pixels.data(); }
+
+    // Precondition: the point lies inside the raster.
+    TColor Pixel(int x, int y) const noexcept;
+    // Points outside the raster are ignored.
+    void SetPixel(int x, int y, TColor color) noexcept;
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<std::uint8_t> m_pixels;
+};
+
+enum TPenStyle { psSolid, psDot };
+
+class TCanvas;
+
+// Setting a property to the value it already has changes nothing.
+class TPen {
+public:
+    TColor Color() const noexcept { return m_color; }
+    TPenStyle Style() const noexcept { return m_style; }
+    int Width() const noexcept { return m_width; }
+    void SetColor(TColor color) noexcept { m_color = color; }
+    void SetStyle(TPenStyle style) noexcept { m_style = style; }
+    void SetWidth(int width) noexcept { m_width = width < 1 ? 1 : width; }
+
+private:
+    TColor m_color = clBlack;
+    TPenStyle m_style = psSolid;
+    int m_width = 1;
+};
+
+// Only the solid style exists; the canvas fills with it and paints the gaps of dotted lines in
+// its colour.
+class TBrush {
+public:
+    TColor Color() const noexcept { return m_color; }
+    void SetColor(TColor color) noexcept { m_color = color; }
+
+private:
+    TColor m_color = clWhite;
+};
+
+struct TPoint {
+    int x;
+    int y;
+    friend bool operator==(TPoint, TPoint) = default;
+};
+
+struct TRect {
+    int left, top, right, bottom;  // left and top inside, right and bottom outside
+};
+
+class TCanvas {
+public:
+    explicit TCanvas(TRaster& raster) noexcept : m_raster(raster) {}
+
+    TPen& Pen() noexcept { return m_pen; }
+    TBrush& Brush() noexcept { return m_brush; }
+    const TRaster& Raster() const noexcept { return m_raster; }
+
+    TPoint PenPos() const noexcept { return m_position; }
+    void MoveTo(int x, int y) noexcept;
+    // From the current position to (x, y), which becomes current; (x, y) itself is not painted.
+    void LineTo(int x, int y) noexcept;
+    // Left and top edges inside, right and bottom outside, in the brush colour.
+    void FillRect(const TRect& rect) noexcept;
+
+    // Called after every drawing call that may have changed pixels, so that whoever shows the
+    // raster can schedule a repaint. Not called for moves or pen changes.
+    void SetOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+
+private:
+    TRaster& m_raster;
+    TPen m_pen;
+    TBrush m_brush;
+    TPoint m_position{0, 0};
+    std::function<void()> m_onChange;
+};
