@@ -31,9 +31,7 @@ bool FillClipped(TRaster& raster, Wide left, Wide top, Wide right, Wide bottom, 
     bottom = std::min<Wide>(bottom, raster.Height());
     if (left >= right || top >= bottom)
         return false;
-    for (auto y = static_cast<int>(top); y < bottom; ++y)
-        for (auto x = static_cast<int>(left); x < right; ++x)
-            raster.SetPixel(x, y, color);
+    raster.Fill(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom), color);
     return true;
 }
 

@@ -33,6 +33,8 @@ public:
     TColor Pixel(int x, int y) const noexcept;
     // Points outside the raster are ignored.
     void SetPixel(int x, int y, TColor color) noexcept;
+    // Left and top edges inside, right and bottom outside; clipped to the raster.
+    void Fill(int left, int top, int right, int bottom, TColor color) noexcept;
 
 private:
     int m_width;
