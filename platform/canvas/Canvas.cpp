@@ -6,7 +6,7 @@
 
 namespace {
 
-// Holds any difference of two ints, and every sum and product the line stepping forms from them.
+// Holds any difference of two ints and every term of the line stepping.
 using Wide = std::int64_t;
 
 // The square a pen paints around each line pixel: `before` pixels to the left and above it,
@@ -31,7 +31,8 @@ bool FillClipped(TRaster& raster, Wide left, Wide top, Wide right, Wide bottom, 
     bottom = std::min<Wide>(bottom, raster.Height());
     if (left >= right || top >= bottom)
         return false;
-    raster.Fill(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom), color);
+    raster.Fill(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                static_cast<int>(bottom), color);
     return true;
 }
 
@@ -68,7 +69,8 @@ bool DrawLine(TRaster& raster, const TPen& pen, TColor gapColor, TPoint from, TP
     // The exact minor offset at step m is (m - major0) * rise / run = q + r / run with
     // 0 <= r < run. Both factors are below 2^32, so the first product fits 64 bits unsigned;
     // after it, stepping adds rise to r and carries.
-    const auto magnitude = static_cast<std::uint64_t>(first - major0) * static_cast<std::uint64_t>(std::max(rise, -rise));
+    const auto steps = static_cast<std::uint64_t>(first - major0);
+    const auto magnitude = steps * static_cast<std::uint64_t>(std::max(rise, -rise));
     Wide q = static_cast<Wide>(magnitude / static_cast<std::uint64_t>(run));
     Wide r = static_cast<Wide>(magnitude % static_cast<std::uint64_t>(run));
     if (rise < 0) {

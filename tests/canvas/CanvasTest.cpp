@@ -366,15 +366,12 @@ TEST(LineTo, ATwoWidePolylineHasNoGapsAtItsJoints)
         for (const TPoint vertex : polyline)
             sheet->canvas.LineTo(vertex.x, vertex.y);
     }
-    const Picture thinPicture = PictureOf(thin.raster);
-    Picture expected = Replace(thinPicture, '#', '.');
+    Sheet expected(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            if (thinPicture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
-                for (int coveredY = y; coveredY <= y + 1 && coveredY < size; ++coveredY)
-                    for (int coveredX = x; coveredX <= x + 1 && coveredX < size; ++coveredX)
-                        expected[static_cast<std::size_t>(coveredY)][static_cast<std::size_t>(coveredX)] = '#';
-    EXPECT_EQ(PictureOf(wide.raster), expected);
+            if (thin.raster.Pixel(x, y) == clBlack)
+                expected.raster.Fill(x, y, x + 2, y + 2, clBlack);
+    EXPECT_EQ(PictureOf(wide.raster), PictureOf(expected.raster));
 }
 
 struct ChangeCase {
@@ -389,11 +386,24 @@ const ChangeCase changeCases[] = {
     {"a move", [](TCanvas& c) { c.MoveTo(3, 2); }, 0},
     {"a line to the current position", [](TCanvas& c) { c.LineTo(0, 0); }, 0},
     {"a line clipped away", [](TCanvas& c) { c.MoveTo(-1, -1); c.LineTo(5, -1); }, 0},
-    {"a wide line whose square reaches in", [](TCanvas& c) { c.Pen().SetWidth(2); c.MoveTo(-1, -1); c.LineTo(5, -1); }, 1},
+    {"a wide line whose square reaches in",
+     [](TCanvas& c) {
+         c.Pen().SetWidth(2);
+         c.MoveTo(-1, -1);
+         c.LineTo(5, -1);
+     },
+     1},
     {"a fill", [](TCanvas& c) { c.FillRect({1, 1, 2, 2}); }, 1},
     {"an empty fill", [](TCanvas& c) { c.FillRect({1, 1, 1, 2}); }, 0},
     {"a fill outside", [](TCanvas& c) { c.FillRect({4, 0, 9, 3}); }, 0},
-    {"pen and brush changes", [](TCanvas& c) { c.Pen().SetColor(clRed); c.Pen().SetWidth(2); c.Pen().SetStyle(psDot); c.Brush().SetColor(clBlack); }, 0},
+    {"pen and brush changes",
+     [](TCanvas& c) {
+         c.Pen().SetColor(clRed);
+         c.Pen().SetWidth(2);
+         c.Pen().SetStyle(psDot);
+         c.Brush().SetColor(clBlack);
+     },
+     0},
 };
 
 TEST(TCanvas, ReportsEachDrawingCallThatPaintsToTheChangeHook)

@@ -21,7 +21,7 @@ bool SameRaster(const TRaster& a, const TRaster& b)
         && std::memcmp(a.Bits(), b.Bits(), static_cast<std::size_t>(a.BytesPerLine() * a.Height())) == 0;
 }
 
-// The grid as its description gives it, independently of the chart's constants.
+// The grid's geometry stated afresh, so that a wrong constant in the chart shows.
 constexpr int gridStep = 20;
 constexpr int right = 400;
 constexpr int bottom = 200;
@@ -56,7 +56,8 @@ TEST(DrawGrid, PaintsEachGridPixelInItsLinesColourOrWhiteAndNothingElse)
                     if (!OnVertical(x, y))
                         ++(color == clGray ? horizontalDots : horizontalGaps)[y];
                 } else if (OnVertical(x, y)) {
-                    ASSERT_TRUE(color == VerticalColor(x) || color == clWhite) << "(" << x << ", " << y << ")";
+                    ASSERT_TRUE(color == VerticalColor(x) || color == clWhite)
+                        << "(" << x << ", " << y << ")";
                     ++(color == clWhite ? verticalGaps : verticalDots)[x];
                 } else {
                     ASSERT_EQ(color, before) << "(" << x << ", " << y << ")";

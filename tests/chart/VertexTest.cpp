@@ -88,7 +88,8 @@ TEST(ChartPoint, TruncatesTowardZeroAndFailsBeyondThirtyTwoBits)
         {"a negative X truncates toward zero", 0, -0.001, 1, {0, 202}, Failure::None},
         {"the greatest x", 0, 2147483647.5, 400, {INT_MAX, 202}, Failure::None},
         {"x = 2^31", 0, 2147483648.0, 400, {}, Failure::InvalidOp},
-        {"the least x, truncated up from -2^31 - 1/2", 0, -2147483648.5, 400, {INT_MIN, 202}, Failure::None},
+        {"the least x, truncated up from -2^31 - 1/2", 0, -2147483648.5, 400, {INT_MIN, 202},
+         Failure::None},
         {"x = -2^31 - 1", 0, -2147483649.0, 400, {}, Failure::InvalidOp},
         // 200 U = -2147483445.49999 truncates to 203 - 2^31, so y = 202 - (203 - 2^31) = 2^31 - 1.
         {"the greatest y", -10737417.2275, 0, 1, {0, INT_MAX}, Failure::None},
