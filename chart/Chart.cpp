@@ -17,6 +17,8 @@ constexpr int PixelsPerUnitU = GridHeight;
 // U = 0 lands two pixels below the grid's bottom line, outside the raster, so the flat stretch
 // of a curve before t1 + t2 does not show.
 constexpr int CurveBaseline = GridHeight + 2;
+// The grid is drawn 1 wide, the only width at which a dotted pen shows dots.
+constexpr int GridPenWidth = 1;
 // Curves show two pixels wide; the pen stays dotted, which a wide pen draws solid.
 constexpr int CurvePenWidth = 2;
 
@@ -44,7 +46,7 @@ void DrawGrid(TCanvas& canvas)
 void EraseChart(TCanvas& canvas)
 {
     canvas.FillRect({0, 0, ChartWidth, ChartHeight});
-    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetWidth(GridPenWidth);
 }
 
 TPoint ChartPoint(const CurvePoint& point, double lastX)
