@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // 0xRRGGBB.
@@ -32,6 +33,8 @@ public:
     TColor Pixel(int x, int y) const noexcept;
     // Points outside the raster are ignored.
     void SetPixel(int x, int y, TColor color) noexcept;
+    // Left and top edges inside, right and bottom outside; clipped to the raster.
+    void Fill(int left, int top, int right, int bottom, TColor color) noexcept;
 
 private:
     int m_width;
@@ -43,7 +46,8 @@ enum TPenStyle { psSolid, psDot };
 
 class TCanvas;
 
-// Setting a property to the value it already has changes nothing.
+// Colour, style and width of the canvas's lines; they persist from one line to the next.
+// Setting a property to the value it already has changes nothing. A width below 1 is 1.
 class TPen {
 public:
     TColor Color() const noexcept { return m_color; }
@@ -90,13 +94,35 @@ public:
 
     TPoint PenPos() const noexcept { return m_position; }
     void MoveTo(int x, int y) noexcept;
-    // From the current position to (x, y), which becomes current; (x, y) itself is not painted.
+
+    // From the current position to (x, y), which becomes current; (x, y) itself is not painted,
+    // so a polyline paints each joint once, as the start of the next segment. Any coordinates
+    // are accepted; what falls outside the raster is clipped.
+    //
+    // Rasterisation: for every whole step along the major axis (x where |dx| >= |dy|, else y)
+    // the line covers the pixel nearest to the exact line, a tie going to the smaller minor
+    // coordinate. That depends on the exact line alone, so A to B and B to A cover the same
+    // pixels but for the end pixel each leaves out.
+    //
+    // Dots: a dotted pen of width 1 paints the pen colour where the major coordinate is even
+    // and the brush colour where it is odd. The pattern belongs to the raster, not to the
+    // line's start, so it reads the same in either direction and dotted lines that cross at
+    // even coordinates share their dot.
+    //
+    // Width: a pen of width w paints the w x w square of each line pixel, reaching (w - 1) / 2
+    // pixels left and up and the rest right and down (width 2: the pixel, its right and lower
+    // neighbours and the one diagonally between). A square has no direction, so reversed lines
+    // match and a joint is as wide as the segments it joins. Wider than 1 it is solid whatever
+    // its style.
     void LineTo(int x, int y) noexcept;
-    // Left and top edges inside, right and bottom outside, in the brush colour.
+
+    // Left and top edges inside, right and bottom outside, in the brush colour. A rectangle
+    // whose right is not beyond its left, or whose bottom is not below its top, is empty.
     void FillRect(const TRect& rect) noexcept;
 
-    // Called after every drawing call that may have changed pixels, so that whoever shows the
-    // raster can schedule a repaint. Not called for moves or pen changes.
+    // Called once after every drawing call that painted a pixel of the raster (whatever colour
+    // it had), so that whoever shows the raster can schedule a repaint; it must not draw or
+    // throw. Not called for moves, pen or brush changes, or drawing clipped away entirely.
     void SetOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/canvas/Canvas.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 
@@ -32,4 +33,23 @@ void TRaster::SetPixel(int x, int y, TColor color) noexcept
     pixel[0] = static_cast<std::uint8_t>(color >> 16);
     pixel[1] = static_cast<std::uint8_t>(color >> 8);
     pixel[2] = static_cast<std::uint8_t>(color);
+}
+
+void TRaster::Fill(int left, int top, int right, int bottom, TColor color) noexcept
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, m_width);
+    bottom = std::min(bottom, m_height);
+    const auto red = static_cast<std::uint8_t>(color >> 16);
+    const auto green = static_cast<std::uint8_t>(color >> 8);
+    const auto blue = static_cast<std::uint8_t>(color);
+    for (int y = top; y < bottom; ++y) {
+        std::uint8_t* pixel = &m_pixels[static_cast<std::size_t>(y * BytesPerLine() + left * BytesPerPixel)];
+        for (int x = left; x < right; ++x) {
+            *pixel++ = red;
+            *pixel++ = green;
+            *pixel++ = blue;
+        }
+    }
 }

@@ -48,24 +48,29 @@ def u_of(k, t1, t2, t):
     return float(1 - mpmath.exp(-mpmath.mpf(k) * (mpmath.mpf(t) / s - 1)))
 
 
-CASES = [
-    (1, 1, 2, [1, 2, 3, 4, 50, 100]),
-    (2, 5, 5, [10, 11, 20, 25, 50, 75, 100]),
-    (1, 0.5, 0.5, [1, 2, 37, 38, 39, 100]),
-    (3, 40, 60, [1, 99, 100]),
-    (1, 60, 60, [25, 100]),
-    (-1, 1, 2, [4, 100]),
-    (0.75, 0.1, 0.2, [1, 7, 100]),
-]
+def main():
+    CASES = [
+        (1, 1, 2, [1, 2, 3, 4, 50, 100]),
+        (2, 5, 5, [10, 11, 20, 25, 50, 75, 100]),
+        (1, 0.5, 0.5, [1, 2, 37, 38, 39, 100]),
+        (3, 40, 60, [1, 99, 100]),
+        (1, 60, 60, [25, 100]),
+        (-1, 1, 2, [4, 100]),
+        (0.75, 0.1, 0.2, [1, 7, 100]),
+    ]
 
-for k, t1, t2, times in CASES:
-    for t in times:
+    for k, t1, t2, times in CASES:
+        for t in times:
+            print(f"    {{{k}, {t1}, {t2}, {t}, {hexfloat(u_of(k, t1, t2, t))}, "
+                  f"{hexfloat(x_of(t, t1, t2))}}},  // U = {u_of(k, t1, t2, t)!r}, "
+                  f"X = {float(x_of(t, t1, t2))!r}")
+
+    # The last point written before an overflow: its U is still within the double range.
+    print()
+    for k, t1, t2, t in [(-709, 0.5, 0.5, 2), (10, -1, 0, 69)]:
         print(f"    {{{k}, {t1}, {t2}, {t}, {hexfloat(u_of(k, t1, t2, t))}, "
-              f"{hexfloat(x_of(t, t1, t2))}}},  // U = {u_of(k, t1, t2, t)!r}, "
-              f"X = {float(x_of(t, t1, t2))!r}")
+              f"{hexfloat(x_of(t, t1, t2))}}},  // U = {u_of(k, t1, t2, t)!r}")
 
-# The last point written before an overflow: its U is still within the double range.
-print()
-for k, t1, t2, t in [(-709, 0.5, 0.5, 2), (10, -1, 0, 69)]:
-    print(f"    {{{k}, {t1}, {t2}, {t}, {hexfloat(u_of(k, t1, t2, t))}, "
-          f"{hexfloat(x_of(t, t1, t2))}}},  // U = {u_of(k, t1, t2, t)!r}")
+
+if __name__ == "__main__":
+    main()

@@ -16,5 +16,6 @@ struct Command {
 };
 
 std::span<const Command> NumericCommands();
+std::span<const Command> ChartCommands();
 
 } // namespace Driver

@@ -16,7 +16,7 @@ namespace {
 std::vector<Driver::Command> AllCommands()
 {
     std::vector<Driver::Command> all;
-    for (const auto group : {Driver::NumericCommands()})
+    for (const auto group : {Driver::NumericCommands(), Driver::ChartCommands()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }
