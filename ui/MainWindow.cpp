@@ -17,7 +17,7 @@ TForm1::TForm1()
     BindEvents<TForm1>(*this, handlers);
 }
 
-// The calculate and clear commands come with the chart on the window.
+// Not yet: calculate and clear arrive with the grid on the chart.
 void TForm1::Button1Click() {}
 
 void TForm1::Button2Click() {}

@@ -56,6 +56,6 @@ public:
     void Button3Click();
 };
 
-// The main window while it exists: set before TForm1's constructor body runs, null until then
-// and again when that constructor fails.
+// The main window: null until it is created, set before its constructor runs, and null again
+// when that constructor fails.
 extern TForm1* Form1;

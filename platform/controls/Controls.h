@@ -72,7 +72,6 @@ public:
     TImage(QWidget* parent, int width, int height);
 
     TCanvas& Canvas() noexcept { return m_canvas; }
-    const TRaster& Raster() const noexcept { return m_raster; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

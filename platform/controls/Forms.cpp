@@ -10,7 +10,6 @@
 #include <QPalette>
 
 #include <algorithm>
-#include <utility>
 
 TApplication* Application = nullptr;
 
@@ -51,9 +50,6 @@ TForm::TForm(const TFormDescription& description)
         setTabOrder(tabStops[i - 1].second, tabStops[i].second);
     if (!tabStops.empty())
         tabStops.front().second->setFocus();
-
-    if (Application)
-        Application->FormConstructed(*this);
 }
 
 TForm::~TForm() = default;
@@ -159,12 +155,6 @@ TApplication::~TApplication()
 {
     m_forms.clear();
     Application = nullptr;
-}
-
-void TApplication::FormConstructed(TForm& form)
-{
-    if (m_formUnderConstruction)
-        std::exchange(m_formUnderConstruction, nullptr)(form);
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form)

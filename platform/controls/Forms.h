@@ -15,7 +15,9 @@
 
 #include <cassert>
 #include <concepts>
+#include <functional>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,7 +54,7 @@ struct TControlDescription {
     TBounds bounds;
     std::string_view text;  // the caption of a label or button, the initial text of an edit box
     TControlOptions options = {};
-    int tabOrder = NoTabStop;       // edit boxes and buttons: the place in the Tab cycle, from 0
+    int tabOrder = NoTabStop;       // the place in the Tab cycle, from 0; without one, no focus
     std::string_view onClick = {};  // buttons: the name of the form's published handler
 };
 
@@ -121,7 +123,7 @@ protected:
                 continue;
             auto* button = dynamic_cast<TButton*>(entry.widget);
             assert(button != nullptr);
-            bool bound = false;
+            [[maybe_unused]] bool bound = false;
             for (const TPublishedMethod<Form>& published : methods) {
                 if (published.name == entry.onClick) {
                     button->OnClick = [&form, method = published.method] { (form.*method)(); };
@@ -129,7 +131,6 @@ protected:
                 }
             }
             assert(bound);
-            (void)bound;
         }
     }
 
@@ -160,25 +161,27 @@ public:
     // Derived from the executable's file name (ApplicationTitle); the error box's caption.
     const std::string& Title() const noexcept { return m_title; }
 
-    // Creates a Form into `reference`. The reference is set once the controls exist, before
-    // the form class's own constructor body runs, and set back to null when construction
-    // fails; the failure travels on. The first form created is the main form. The application
-    // owns its forms until DestroyForm or its own end.
+    // Creates a Form into `reference`. The reference names the form's storage before its
+    // constructors run, as the form's own code may expect, and is set back to null when
+    // construction fails; the failure travels on. The first form created is the main form. The
+    // application owns its forms until DestroyForm or its own end.
     template <std::derived_from<TForm> Form>
     void CreateForm(Form*& reference)
     {
-        m_formUnderConstruction = [&reference](TForm& form) { reference = static_cast<Form*>(&form); };
-        std::unique_ptr<Form> form;
+        // Plain storage, released by the form's deleting destructor like any new Form.
+        static_assert(alignof(Form) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        void* storage = ::operator new(sizeof(Form));
+        reference = static_cast<Form*>(storage);
+        Form* form = nullptr;
         try {
-            form = std::make_unique<Form>();
+            form = ::new (storage) Form();
         } catch (...) {
-            m_formUnderConstruction = nullptr;
             reference = nullptr;
+            ::operator delete(storage, sizeof(Form));
             throw;
         }
-        m_formUnderConstruction = nullptr;
-        reference = form.get();
-        AddForm(std::move(form));
+        reference = form;
+        AddForm(std::unique_ptr<TForm>(form));
     }
 
     // Destroys the form and sets the reference to null; without a main form, Run returns at once.
@@ -203,12 +206,10 @@ public:
     void ShowException(const Exception& error);
 
 private:
-    friend class TForm;
     class QtApplication;
 
     void AddForm(std::unique_ptr<TForm> form);
     void RemoveForm(TForm* form);
-    void FormConstructed(TForm& form);
 
     int m_argc;
     char* m_argv[2];
@@ -216,7 +217,6 @@ private:
     std::string m_title;
     std::vector<std::unique_ptr<TForm>> m_forms;  // after m_qt: destroyed before it
     TForm* m_mainForm = nullptr;
-    std::function<void(TForm&)> m_formUnderConstruction;
     bool m_running = false;
 };
 

@@ -38,7 +38,7 @@ public:
     }
 };
 
-TEST(CreateForm, SetsTheReferenceBeforeTheConstructorBodyRuns)
+TEST(CreateForm, SetsTheReferenceBeforeTheConstructorRuns)
 {
     failInConstructor = false;
     referenceWasSet = controlsExisted = false;
