@@ -113,5 +113,4 @@ TBevel::TBevel(QWidget* parent, Style style)
     setFrameStyle(QFrame::Box | (style == Style::Lowered ? QFrame::Sunken : QFrame::Raised));
     setLineWidth(1);
     setMidLineWidth(0);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -23,7 +23,6 @@
 #include <string_view>
 #include <vector>
 
-class QApplication;
 class QCloseEvent;
 
 // Client pixels of the form: x to the right, y downwards, from the client area's top-left.
@@ -32,7 +31,6 @@ struct TBounds {
     int top;
     int width;
     int height;
-    friend bool operator==(const TBounds&, const TBounds&) = default;
 };
 
 enum class TControlKind { Label, Edit, Button, Image, Bevel };

@@ -104,6 +104,7 @@ TEST_F(MainWindowTest, EveryRowIsAControlOfItsKindNameTextAndPlace)
         }
         if (auto* button = dynamic_cast<TButton*>(control)) {
             EXPECT_EQ(button->Caption(), row.text);
+            EXPECT_EQ(static_cast<bool>(button->OnClick), !row.onClick.empty()) << "click bound";
         }
     }
     EXPECT_EQ(names.size(), rows.size()) << "names are unique";
