@@ -21,8 +21,34 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What every build needs.
-build_packages=(g++ cmake ninja-build libgtest-dev)
+# Generates a locale of Debian's locales package, such as ru_RU.UTF-8, unless it is there.
+# The line in /etc/locale.gen is enabled too, so that a later locale-gen keeps the locale.
+ensure_locale() {
+    local name=$1
+    local charset=${name#*.}
+    # locale -a lists ru_RU.UTF-8 as ru_RU.utf8.
+    local listed="${name%%.*}.$(printf '%s' "$charset" | tr '[:upper:]' '[:lower:]' | tr -d -)"
+    if locale -a 2>/dev/null | grep -qxF "$listed"; then
+        return 0
+    fi
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Generating the $name locale" >&2
+    if grep -qE "^# *$name $charset\$" /etc/locale.gen 2>/dev/null; then
+        "${sudo[@]}" sed -i -E "s/^# *($name $charset)\$/\1/" /etc/locale.gen
+    elif ! grep -qE "^$name $charset\$" /etc/locale.gen 2>/dev/null; then
+        printf '%s %s\n' "$name" "$charset" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+    "${sudo[@]}" locale-gen --keep-existing >/dev/null
+}
+
+# What every build needs: the compiler, the build tools, GoogleTest and Qt 6 Widgets.
+build_packages=(g++ cmake ninja-build libgtest-dev qt6-base-dev)
+
+# What the window needs to show its Russian texts: sans fonts with Cyrillic that stand in for
+# the font the layout asks for, and the Russian UTF-8 locale.
+window_packages=(fonts-liberation fonts-dejavu-core locales)
+window_locale=ru_RU.UTF-8
 
 build_project() {
     cmake -S "$project_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

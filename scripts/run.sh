@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_packages "${build_packages[@]}"
+ensure_packages "${build_packages[@]}" "${window_packages[@]}"
+ensure_locale "$window_locale"
 build_project
-echo "Built. The window is not there yet: this build has the calculation and its driver," >&2
-echo "$build_dir/tools/operator-reliability-driver, but no window to start." >&2
+exec "$build_dir/ui/operator-reliability"

@@ -1,0 +1,18 @@
+#pragma once
+
+// The texts of the error box, as pure functions of their inputs. The box itself is shown by
+// TApplication::ShowException.
+
+#include <string>
+#include <string_view>
+
+// The application's title, from the executable's path: the directory removed, the name cut at
+// its first ".", the first character in title case and the rest lower-cased.
+//   "/usr/bin/operator-reliability" -> "Operator-reliability"    "CALC.EXE" -> "Calc"
+//   "my.tool.tar.gz" -> "My"    "ПРОГРАММА" -> "Программа"    ".hidden" -> ""
+std::string ApplicationTitle(std::string_view executablePath);
+
+// The message with a final "." when it is not empty and its last byte, unsigned, is above "."
+// (0x2E): "value" -> "value.", "done." -> "done.", "why!" -> "why!", "a " -> "a ", and a
+// message ending in a letter beyond ASCII gets one, since every byte of its encoding is above.
+std::string WithFinalPeriod(std::string_view message);

@@ -1,0 +1,225 @@
+#include "platform/controls/Forms.h"
+
+#include "platform/controls/ErrorReport.h"
+#include "platform/controls/Text.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QMessageBox>
+#include <QPalette>
+
+#include <algorithm>
+
+TApplication* Application = nullptr;
+
+// --- TForm ----------------------------------------------------------------------------------
+
+TForm::TForm(const TFormDescription& description)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(ToQString(description.caption));
+    // Before the native window exists, so that it is created with its final size hints.
+    setFixedSize(description.clientWidth, description.clientHeight);
+    move(description.left, description.top);
+
+    QPalette colours = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        colours.setColor(group, QPalette::Window, colours.color(group, QPalette::Button));
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    QFont font(ToQString(description.fontFamily));
+    font.setPixelSize(description.fontPixelSize);
+    setFont(font);
+
+    std::vector<std::pair<int, QWidget*>> tabStops;
+    for (const TControlDescription& row : description.controls) {
+        QWidget* control = CreateControl(row);
+        control->setObjectName(ToQString(row.name));
+        m_controls.push_back({std::string(row.name), control, std::string(row.onClick)});
+        if (row.tabOrder != NoTabStop)
+            tabStops.emplace_back(row.tabOrder, control);
+        else
+            control->setFocusPolicy(Qt::NoFocus);
+    }
+
+    std::ranges::sort(tabStops, {}, &std::pair<int, QWidget*>::first);
+    for (std::size_t i = 1; i < tabStops.size(); ++i)
+        setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+    if (!tabStops.empty())
+        tabStops.front().second->setFocus();
+}
+
+TForm::~TForm() = default;
+
+QWidget* TForm::CreateControl(const TControlDescription& row)
+{
+    const TBounds& bounds = row.bounds;
+    switch (row.kind) {
+    case TControlKind::Label: {
+        auto* label = new TLabel(this,
+                                 row.options.transparent ? TLabel::Background::Transparent : TLabel::Background::FormColour,
+                                 row.options.wordWrap ? TLabel::Wrapping::WordWrap : TLabel::Wrapping::SingleLine);
+        if (row.options.bold) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        }
+        label->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+        label->SetCaption(row.text);
+        return label;
+    }
+    case TControlKind::Edit: {
+        auto* edit = new TEdit(this);
+        edit->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+        edit->SetText(row.text);
+        return edit;
+    }
+    case TControlKind::Button: {
+        auto* button = new TButton(this);
+        button->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+        button->SetCaption(row.text);
+        return button;
+    }
+    case TControlKind::Image: {
+        auto* image = new TImage(this, bounds.width, bounds.height);
+        image->move(bounds.left, bounds.top);
+        return image;
+    }
+    case TControlKind::Bevel: {
+        auto* bevel = new TBevel(this, row.options.lowered ? TBevel::Style::Lowered : TBevel::Style::Raised);
+        bevel->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+        return bevel;
+    }
+    }
+    assert(false && "a control kind without a constructor");
+    return nullptr;
+}
+
+std::string TForm::Caption() const { return FromQString(windowTitle()); }
+
+void TForm::Close() { close(); }
+
+void TForm::Show()
+{
+    show();
+    activateWindow();
+}
+
+QWidget* TForm::ActiveControl() const { return focusWidget(); }
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+}
+
+// --- TApplication ---------------------------------------------------------------------------
+
+// The one place around the dispatch of every event: an Exception that an event's handler lets
+// through is reported, and the event counts as not handled.
+class TApplication::QtApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const Exception& error) {
+            Application->HandleException(error);
+            return false;
+        }
+    }
+};
+
+TApplication::TApplication(int argc, char** argv)
+    : m_argc(argc > 0 ? 1 : 0)
+    , m_argv{argc > 0 ? argv[0] : nullptr, nullptr}
+{
+    assert(Application == nullptr);
+    m_qt = std::make_unique<QtApplication>(m_argc, m_argv);
+    // The main form closing ends the program, whatever other windows are open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The layouts ask for the font they were drawn with; where it is missing, sans fonts of the
+    // same size class with Cyrillic, which the set-up installs.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    m_title = ApplicationTitle(FromQString(QCoreApplication::applicationFilePath()));
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    m_forms.clear();
+    Application = nullptr;
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form)
+{
+    if (!m_mainForm)
+        m_mainForm = form.get();
+    m_forms.push_back(std::move(form));
+}
+
+void TApplication::RemoveForm(TForm* form)
+{
+    if (m_mainForm == form)
+        m_mainForm = nullptr;
+    std::erase_if(m_forms, [form](const std::unique_ptr<TForm>& owned) { return owned.get() == form; });
+}
+
+void TApplication::Run()
+{
+    if (!m_mainForm)
+        return;
+    m_mainForm->Show();
+    m_running = true;
+    QApplication::exec();
+    m_running = false;
+}
+
+void TApplication::Terminate()
+{
+    if (m_running)
+        QApplication::exit(0);
+}
+
+void TApplication::HandleException(const Exception& error)
+{
+    if (dynamic_cast<const EAbort*>(&error))
+        return;
+    ShowException(error);
+}
+
+void TApplication::ShowException(const Exception& error)
+{
+    // Over the main form when it is on the screen, so that the window manager keeps the box
+    // above it; modal for the whole application either way.
+    QWidget* owner = m_mainForm && m_mainForm->isVisible() ? m_mainForm : nullptr;
+    QMessageBox box(owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setIcon(QMessageBox::Critical);
+    box.setWindowTitle(ToQString(m_title));
+    // Before the text: the message holds what the user typed, which is never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToQString(WithFinalPeriod(error.Message())));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void CallHandler(const TNotifyEvent& handler) noexcept
+{
+    // A copy: the handler may replace the one it runs from.
+    const TNotifyEvent running = handler;
+    if (!running)
+        return;
+    try {
+        running();
+    } catch (const Exception& error) {
+        assert(Application != nullptr);
+        Application->HandleException(error);
+    }
+}

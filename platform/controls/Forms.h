@@ -1,0 +1,226 @@
+#pragma once
+
+// The form and the application object.
+//
+// A form is built from a description: the window's own properties and one row per control, in
+// the order the controls are created. A window's layout is therefore data, and the code of a
+// form class holds only its references to the controls and its handlers.
+//
+// The application object creates the forms, runs the event loop and reports failures: an
+// Exception that escapes a click handler or the dispatch of any event is shown in the error box
+// and the loop goes on with the next event. Nothing here catches any other kind of exception.
+
+#include "platform/controls/Controls.h"
+#include "platform/numeric/Exceptions.h"
+
+#include <cassert>
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <new>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QCloseEvent;
+
+// Client pixels of the form: x to the right, y downwards, from the client area's top-left.
+struct TBounds {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+enum class TControlKind { Label, Edit, Button, Image, Bevel };
+
+struct TControlOptions {
+    bool bold = false;         // labels: the form's font in bold
+    bool wordWrap = false;     // labels: keep the width, break the caption into lines
+    bool transparent = false;  // labels: let what lies behind show through
+    bool lowered = false;      // bevels: pressed into the form rather than standing out
+};
+
+inline constexpr int NoTabStop = -1;
+
+struct TControlDescription {
+    TControlKind kind;
+    std::string_view name;
+    // A label sizes itself to its caption: only its left and top stay, and its width when it
+    // wraps. Every other control keeps these bounds.
+    TBounds bounds;
+    std::string_view text;  // the caption of a label or button, the initial text of an edit box
+    TControlOptions options = {};
+    int tabOrder = NoTabStop;       // the place in the Tab cycle, from 0; without one, no focus
+    std::string_view onClick = {};  // buttons: the name of the form's published handler
+};
+
+struct TFormDescription {
+    std::string_view caption;
+    int left;  // the outer window on the screen, frame included
+    int top;
+    int clientWidth;  // fixed: the window can be neither resized nor maximised
+    int clientHeight;
+    std::string_view fontFamily;  // TApplication knows the stand-ins for a missing family
+    int fontPixelSize;
+    std::span<const TControlDescription> controls;
+};
+
+// A fixed-size top-level window with a title bar, minimise and close boxes, in the button-face
+// colour of the palette. It owns its controls. Closing the application's main form, by its
+// close box or by Close, ends the application's event loop.
+class TForm : public QWidget {
+public:
+    // Builds the window and its controls; the focus goes to the first control of the Tab
+    // cycle once the window is active. The description is only read here.
+    explicit TForm(const TFormDescription& description);
+    ~TForm() override;
+
+    std::string Caption() const;
+    void Close();
+    // Shows the window as laid out and activates it.
+    void Show();
+
+    // The control that holds the focus, or that gets it when the window is next activated.
+    QWidget* ActiveControl() const;
+
+    // The control of the row named `name` when it is a Control; null otherwise.
+    template <typename Control>
+    Control* FindControl(std::string_view name) const
+    {
+        for (const Entry& entry : m_controls)
+            if (entry.name == name)
+                return dynamic_cast<Control*>(entry.widget);
+        return nullptr;
+    }
+
+protected:
+    template <typename Form>
+    struct TPublishedMethod {
+        std::string_view name;
+        void (Form::*method)();
+    };
+
+    // For a form class's references: the control must exist, of that kind, since the form's
+    // own description names it.
+    template <typename Control>
+    Control* Component(std::string_view name) const
+    {
+        Control* control = FindControl<Control>(name);
+        assert(control != nullptr);
+        return control;
+    }
+
+    // Binds each button whose row names a handler to the published method of that name.
+    template <typename Form>
+    void BindEvents(Form& form, std::span<const TPublishedMethod<Form>> methods)
+    {
+        for (const Entry& entry : m_controls) {
+            if (entry.onClick.empty())
+                continue;
+            auto* button = dynamic_cast<TButton*>(entry.widget);
+            assert(button != nullptr);
+            [[maybe_unused]] bool bound = false;
+            for (const TPublishedMethod<Form>& published : methods) {
+                if (published.name == entry.onClick) {
+                    button->OnClick = [&form, method = published.method] { (form.*method)(); };
+                    bound = true;
+                }
+            }
+            assert(bound);
+        }
+    }
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Entry {
+        std::string name;
+        QWidget* widget;
+        std::string onClick;
+    };
+
+    QWidget* CreateControl(const TControlDescription& row);
+
+    std::vector<Entry> m_controls;
+};
+
+class TApplication {
+public:
+    // Only the program's name reaches Qt. The program takes no command line, so Qt's own
+    // options (-style, -platform, ...) are not read from it either; Qt's environment
+    // variables still apply.
+    TApplication(int argc, char** argv);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Derived from the executable's file name (ApplicationTitle); the error box's caption.
+    const std::string& Title() const noexcept { return m_title; }
+
+    // Creates a Form into `reference`. The reference names the form's storage before its
+    // constructors run, as the form's own code may expect, and is set back to null when
+    // construction fails; the failure travels on. The first form created is the main form. The
+    // application owns its forms until DestroyForm or its own end.
+    template <std::derived_from<TForm> Form>
+    void CreateForm(Form*& reference)
+    {
+        // Plain storage, released by the form's deleting destructor like any new Form.
+        static_assert(alignof(Form) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        void* storage = ::operator new(sizeof(Form));
+        reference = static_cast<Form*>(storage);
+        Form* form = nullptr;
+        try {
+            form = ::new (storage) Form();
+        } catch (...) {
+            reference = nullptr;
+            ::operator delete(storage, sizeof(Form));
+            throw;
+        }
+        reference = form;
+        AddForm(std::unique_ptr<TForm>(form));
+    }
+
+    // Destroys the form and sets the reference to null; without a main form, Run returns at once.
+    template <std::derived_from<TForm> Form>
+    void DestroyForm(Form*& reference)
+    {
+        RemoveForm(reference);
+        reference = nullptr;
+    }
+
+    TForm* MainForm() const noexcept { return m_mainForm; }
+
+    // Shows the main form and runs the event loop until the main form closes.
+    void Run();
+    // Ends the running event loop; called when the main form closes.
+    void Terminate();
+
+    // The error report: nothing for EAbort, the error box for anything else.
+    void HandleException(const Exception& error);
+    // A modal box over all the application's windows: the message with its final "." as plain
+    // text, the title as caption, the critical icon and one OK button.
+    void ShowException(const Exception& error);
+
+private:
+    class QtApplication;
+
+    void AddForm(std::unique_ptr<TForm> form);
+    void RemoveForm(TForm* form);
+
+    int m_argc;
+    char* m_argv[2];
+    std::unique_ptr<QtApplication> m_qt;
+    std::string m_title;
+    std::vector<std::unique_ptr<TForm>> m_forms;  // after m_qt: destroyed before it
+    TForm* m_mainForm = nullptr;
+    bool m_running = false;
+};
+
+// The one application object, while it exists.
+extern TApplication* Application;
+
+// Runs a handler that Qt calls into. An Exception it raises is reported here, since it must not
+// unwind through Qt's frames; any other exception ends the program.
+void CallHandler(const TNotifyEvent& handler) noexcept;

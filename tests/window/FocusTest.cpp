@@ -1,0 +1,73 @@
+#include "tests/window/WindowTest.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+// Presses the key where the focus is, as the keyboard does.
+QWidget* PressWhereTheFocusIs(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr)
+        QTest::keyClick(focus, key, modifiers);
+    return QApplication::focusWidget();
+}
+
+TEST_F(MainWindowTest, TheCaretStandsInTheKBoxAtStart)
+{
+    ShowActive();
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Edit1);
+    EXPECT_EQ(Form1->ActiveControl(), Form1->Edit1);
+}
+
+TEST_F(MainWindowTest, TabVisitsTheBoxesAndButtonsInOrderAndWraps)
+{
+    ShowActive();
+    const QWidget* forward[] = {Form1->Edit2, Form1->Edit3, Form1->Button1, Form1->Button2, Form1->Button3, Form1->Edit1};
+    for (const QWidget* expected : forward)
+        EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Tab), expected) << expected->objectName().toStdString();
+
+    const QWidget* backward[] = {Form1->Button3, Form1->Button2, Form1->Button1, Form1->Edit3, Form1->Edit2, Form1->Edit1};
+    for (const QWidget* expected : backward)
+        EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Backtab, Qt::ShiftModifier), expected) << expected->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, OnlyBoxesAndButtonsTakeTheFocus)
+{
+    for (QWidget* control : Form1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const bool focusable = dynamic_cast<TEdit*>(control) != nullptr || dynamic_cast<TButton*>(control) != nullptr;
+        EXPECT_EQ(control->focusPolicy() != Qt::NoFocus, focusable) << control->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, TabPassesOverDisabledBoxes)
+{
+    ShowActive();
+    Form1->Edit2->SetEnabled(false);
+    Form1->Edit3->SetEnabled(false);
+    EXPECT_FALSE(Form1->Edit2->Enabled());
+    EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Tab), Form1->Button1);
+}
+
+// No button is the window's default: Enter in a box presses nothing, and Enter presses only the
+// button that has the focus.
+TEST_F(MainWindowTest, EnterPressesOnlyTheFocusedButton)
+{
+    ShowActive();
+    int calculations = 0;
+    Form1->Button1->OnClick = [&calculations] { ++calculations; };
+    for (const TButton* button : {Form1->Button1, Form1->Button2, Form1->Button3})
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+
+    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    EXPECT_EQ(calculations, 0);
+
+    Form1->Button1->setFocus();
+    QTest::keyClick(Form1->Button1, Qt::Key_Return);
+    EXPECT_EQ(calculations, 1);
+    QTest::keyClick(Form1->Button1, Qt::Key_Space);
+    EXPECT_EQ(calculations, 2);
+}
+
+} // namespace

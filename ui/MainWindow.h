@@ -1,0 +1,61 @@
+#pragma once
+
+// The main window: built from MainWindowLayout, with a reference to each control under its
+// name and the published handlers that the layout binds to the three buttons.
+
+#include "platform/controls/Forms.h"
+
+class TForm1 : public TForm {
+public:
+    TForm1();
+
+    TEdit* const Edit1 = Component<TEdit>("Edit1");
+    TEdit* const Edit2 = Component<TEdit>("Edit2");
+    TEdit* const Edit3 = Component<TEdit>("Edit3");
+    TLabel* const Label1 = Component<TLabel>("Label1");
+    TLabel* const Label2 = Component<TLabel>("Label2");
+    TLabel* const Label3 = Component<TLabel>("Label3");
+    TButton* const Button1 = Component<TButton>("Button1");
+    TImage* const Image1 = Component<TImage>("Image1");
+    TLabel* const Label4 = Component<TLabel>("Label4");
+    TLabel* const Label5 = Component<TLabel>("Label5");
+    TLabel* const Label6 = Component<TLabel>("Label6");
+    TLabel* const Label7 = Component<TLabel>("Label7");
+    TLabel* const Label8 = Component<TLabel>("Label8");
+    TLabel* const Label9 = Component<TLabel>("Label9");
+    TLabel* const Label10 = Component<TLabel>("Label10");
+    TLabel* const Label11 = Component<TLabel>("Label11");
+    TLabel* const Label12 = Component<TLabel>("Label12");
+    TLabel* const Label13 = Component<TLabel>("Label13");
+    TLabel* const Label14 = Component<TLabel>("Label14");
+    TLabel* const Label15 = Component<TLabel>("Label15");
+    TLabel* const Label16 = Component<TLabel>("Label16");
+    TLabel* const Label17 = Component<TLabel>("Label17");
+    TLabel* const Label18 = Component<TLabel>("Label18");
+    TLabel* const Label19 = Component<TLabel>("Label19");
+    TLabel* const Label21 = Component<TLabel>("Label21");
+    TLabel* const Label22 = Component<TLabel>("Label22");
+    TLabel* const Label23 = Component<TLabel>("Label23");
+    TLabel* const Label25 = Component<TLabel>("Label25");
+    TBevel* const Bevel1 = Component<TBevel>("Bevel1");
+    TLabel* const Label24 = Component<TLabel>("Label24");
+    TLabel* const Label26 = Component<TLabel>("Label26");
+    TLabel* const Label27 = Component<TLabel>("Label27");
+    TLabel* const Label20 = Component<TLabel>("Label20");
+    TLabel* const Label28 = Component<TLabel>("Label28");
+    TLabel* const Label29 = Component<TLabel>("Label29");
+    TLabel* const Label30 = Component<TLabel>("Label30");
+    TLabel* const Label31 = Component<TLabel>("Label31");
+    TLabel* const Label32 = Component<TLabel>("Label32");
+    TButton* const Button2 = Component<TButton>("Button2");
+    TButton* const Button3 = Component<TButton>("Button3");
+
+    // Calculate, clear and exit.
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+};
+
+// The main window: null until it is created, set before its constructor runs, and null again
+// when that constructor fails.
+extern TForm1* Form1;
