@@ -7,9 +7,9 @@
 #include <string_view>
 
 // The application's title, from the executable's path: the directory removed, the name cut at
-// its first ".", the first character in title case and the rest lower-cased.
-//   "/usr/bin/operator-reliability" -> "Operator-reliability"    "CALC.EXE" -> "Calc"
-//   "my.tool.tar.gz" -> "My"    "ПРОГРАММА" -> "Программа"    ".hidden" -> ""
+// its first ".", the first character left as it is and the rest lower-cased.
+//   "/usr/bin/operator-reliability" -> "operator-reliability"    "CALC.EXE" -> "Calc"
+//   "My.Tool.tar.gz" -> "My"    "ПРОГРАММА" -> "Программа"    ".hidden" -> ""
 std::string ApplicationTitle(std::string_view executablePath);
 
 // The message with a final "." when it is not empty and its last byte, unsigned, is above "."

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(ApplicationTitle, IsTheFileNameCutAtTheFirstDotInTitleCase)
+TEST(ApplicationTitle, IsTheFileNameCutAtTheFirstDotAndLowerCasedAfterItsFirstCharacter)
 {
     struct Row {
         const char* name;
@@ -17,17 +17,18 @@ TEST(ApplicationTitle, IsTheFileNameCutAtTheFirstDotInTitleCase)
         const char* expected;
     };
     const Row rows[] = {
-        {"the program", "operator-reliability", "Operator-reliability"},
+        {"the program", "operator-reliability", "operator-reliability"},
         {"an upper-case name with an extension", "CALC.EXE", "Calc"},
-        {"a path with directories", "/usr/local/bin/operator-reliability", "Operator-reliability"},
+        {"a path with directories", "/usr/local/bin/operator-reliability", "operator-reliability"},
+        {"a capital first letter stays", "/usr/bin/Operator-Reliability", "Operator-reliability"},
         {"directories with dots", "/opt/app.d/v1.2/Tool", "Tool"},
         {"a name with several dots", "Report.Final.tar.gz", "Report"},
-        {"a lower-case first letter", "calc", "Calc"},
-        {"mixed case after the first letter", "mYApp", "Myapp"},
+        {"a lower-case first letter stays", "calc", "calc"},
+        {"mixed case after the first letter", "mYApp", "myapp"},
         {"a first character without case", "7ZIP.exe", "7zip"},
-        {"a digraph takes its title case, not its upper case", "\u01C6ABC", "\u01C5abc"},
+        {"a digraph first stays as it is", "\u01C4ABC", "\u01C4abc"},
         {"a Cyrillic name", "/home/user/ПРОГРАММА.bin", "Программа"},
-        {"a first letter beyond the BMP", "\U00010428\U00010428", "\U00010400\U00010428"},
+        {"a first letter beyond the BMP stays whole", "\U00010400\U00010400", "\U00010400\U00010428"},
         {"a name that starts with a dot", "/tmp/.hidden", ""},
         {"a path that ends in a slash", "/usr/bin/", ""},
         {"nothing", "", ""},

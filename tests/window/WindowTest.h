@@ -21,7 +21,7 @@
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // The executable is window_tests, so the error box's caption is its title.
-inline const QString TestTitle = QStringLiteral("Window_tests");
+inline const QString TestTitle = QStringLiteral("window_tests");
 
 class MainWindowTest : public testing::Test {
 protected:
