@@ -144,9 +144,10 @@ TApplication::TApplication(int argc, char** argv)
     m_qt = std::make_unique<QtApplication>(m_argc, m_argv);
     // The main form closing ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The layouts ask for the font they were drawn with; where it is missing, sans fonts of the
-    // same size class with Cyrillic, which the set-up installs.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    // The layouts ask for the font they were drawn with; where it is missing, sans fonts with
+    // Cyrillic, which the set-up installs. The narrow one comes first: its widths are close to
+    // the layout font's, so wrapped captions keep the lines they were laid out with.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     m_title = ApplicationTitle(FromQString(QCoreApplication::applicationFilePath()));
     Application = this;
 }

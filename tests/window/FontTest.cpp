@@ -31,7 +31,8 @@ TEST_F(MainWindowTest, TheCaptionFontHasEveryGlyphOfTheCaptions)
         const QRawFont raw = QRawFont::fromFont(font);
         ASSERT_TRUE(raw.isValid());
         const QString family = QFontInfo(font).family();
-        EXPECT_TRUE(family == "Liberation Sans" || family == "DejaVu Sans") << family.toStdString();
+        EXPECT_TRUE(family == "Liberation Sans Narrow" || family == "Liberation Sans" || family == "DejaVu Sans")
+            << family.toStdString();
         EXPECT_EQ(raw.familyName().compare(family, Qt::CaseInsensitive), 0) << raw.familyName().toStdString();
         for (const char32_t c : needed)
             EXPECT_TRUE(raw.supportsCharacter(c)) << "U+" << std::hex << static_cast<unsigned>(c) << " in "
