@@ -21,8 +21,13 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What every build needs.
-build_packages=(g++ cmake ninja-build libgtest-dev)
+# What every build needs: the toolchain, GoogleTest, Qt 6 Widgets, and XCB for the window timer.
+build_packages=(g++ cmake ninja-build libgtest-dev qt6-base-dev libxcb1-dev)
+
+# What the end-to-end tests and the start-up measurement run on: a virtual display and a window
+# manager in a D-Bus session of their own, xdotool to drive them, ImageMagick for screenshots,
+# and a font for the toolkit's floor.
+e2e_packages=(xvfb xauth openbox dbus-daemon xdotool x11-utils wmctrl imagemagick fonts-dejavu-core)
 
 build_project() {
     cmake -S "$project_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

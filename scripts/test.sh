@@ -3,6 +3,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_packages "${build_packages[@]}"
+ensure_packages "${build_packages[@]}" "${e2e_packages[@]}"
 build_project
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

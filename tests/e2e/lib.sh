@@ -21,6 +21,7 @@
 #   e2e_screenshot NAME FILE [client|frame]
 #                                        saves what the screen shows of the window as 24-bit PNG
 #   e2e_screenshot_screen FILE           saves the whole screen
+#   e2e_wait_steady NAME [client|frame]  waits until the window's picture stops changing
 #   e2e_pixel FILE X Y                   prints the colour at X, Y as rrggbb
 #   e2e_colours FILE X Y WIDTH HEIGHT    prints each distinct colour of that area, one a line
 #   e2e_close NAME                       presses Alt+F4 on the window: the window manager closes it
@@ -73,7 +74,7 @@ e2e_begin() {
     if [ -z "${E2E_SESSION:-}" ]; then
         export PATH=$E2E_PATH
         local tool
-        for tool in dbus-run-session Xvfb xauth openbox xdotool xwininfo xprop wmctrl import convert; do
+        for tool in dbus-run-session Xvfb xauth openbox xdotool xwininfo xprop wmctrl import convert identify; do
             command -v "$tool" >/dev/null ||
                 { e2e_log "missing $tool: scripts/test.sh installs the end-to-end packages"; exit 1; }
         done
@@ -309,12 +310,29 @@ e2e_screenshot() {
     *) e2e_fail "e2e_screenshot: '$part' is neither client nor frame" ;;
     esac
     local x=${E2E_GEOMETRY[0]} y=${E2E_GEOMETRY[1]} w=${E2E_GEOMETRY[2]} h=${E2E_GEOMETRY[3]}
-    timeout 20 import -window root -crop "${w}x${h}+${x}+${y}" +repage "PNG24:$file" ||
+    # -strip leaves out the time stamps, so that the same picture gives the same file.
+    timeout 20 import -window root -crop "${w}x${h}+${x}+${y}" +repage -strip "PNG24:$file" ||
         e2e_fail "the screenshot of $name failed"
 }
 
 e2e_screenshot_screen() {
-    timeout 20 import -window root "PNG24:$1" || e2e_fail "the screenshot of the screen failed"
+    timeout 20 import -window root -strip "PNG24:$1" || e2e_fail "the screenshot of the screen failed"
+}
+
+e2e_same_picture_twice() {
+    e2e_screenshot "$1" "$E2E_DIR/steady.png" "$2"
+    local signature
+    signature=$(timeout 10 identify -format '%#' "$E2E_DIR/steady.png") || e2e_fail "identify failed"
+    [ "$signature" = "${E2E_STEADY_SIGNATURE:-}" ] && return 0
+    E2E_STEADY_SIGNATURE=$signature
+    sleep 0.2
+    return 1
+}
+
+# Waits until two screenshots 0.2 s apart show the same picture: the window has painted.
+e2e_wait_steady() {
+    E2E_STEADY_SIGNATURE=''
+    e2e_wait_for "$E2E_WAIT_SECONDS" "the window of $1 to stop changing" e2e_same_picture_twice "$1" "${2:-client}"
 }
 
 e2e_pixel() {
