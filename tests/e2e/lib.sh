@@ -78,16 +78,26 @@ e2e_begin() {
             command -v "$tool" >/dev/null ||
                 { e2e_log "missing $tool: scripts/test.sh installs the end-to-end packages"; exit 1; }
         done
-        # timeout signals its whole process group, so even a stuck test leaves nothing behind.
+        # timeout signals its whole process group, so even a stuck test leaves nothing behind; a
+        # signal to this shell is passed on to it, since that group no longer has the terminal.
         # As root without CAP_SYS_RESOURCE (in a container), dbus-daemon warns that it cannot
         # raise its limit of open files; that one line says nothing about the program.
-        local status=0 filter filter_pid
+        local status=0 filter filter_pid session
         exec {filter}> >(grep --line-buffered -v -E "$E2E_DBUS_FD_LIMIT_WARNING" >&2)
         filter_pid=$!
         timeout --kill-after=10 "${E2E_TIMEOUT:-120}" \
-            dbus-run-session -- env E2E_SESSION=1 bash "$0" "$@" 2>&"$filter" || status=$?
+            dbus-run-session -- env E2E_SESSION=1 bash "$0" "$@" 2>&"$filter" {filter}>&- &
+        session=$!
+        trap 'kill -TERM "$session" 2>/dev/null || true' HUP INT TERM
+        # A trapped signal interrupts the wait; the session still has to clean up.
+        wait "$session" || status=$?
+        while kill -0 "$session" 2>/dev/null; do
+            status=0
+            wait "$session" || status=$?
+        done
         exec {filter}>&-
         wait "$filter_pid" || true
+        [ "$status" -ne 124 ] || e2e_log "FAIL: not done within E2E_TIMEOUT=${E2E_TIMEOUT:-120} s"
         exit "$status"
     fi
     export PATH=$E2E_PATH
