@@ -16,7 +16,7 @@
 #   e2e_caption NAME                     prints the window's caption (its UTF-8 _NET_WM_NAME)
 #   e2e_activate NAME                    gives the window the focus, through the window manager
 #   e2e_click NAME X Y [BUTTON]          moves the pointer to client coordinates X, Y and clicks
-#   e2e_type TEXT                        types TEXT into the focused window
+#   e2e_type TEXT                        types TEXT (printable ASCII) into the focused window
 #   e2e_key KEY...                       presses xdotool key names (Tab, Return, ctrl+a)
 #   e2e_screenshot NAME FILE [client|frame]
 #                                        saves what the screen shows of the window as 24-bit PNG
@@ -302,7 +302,11 @@ e2e_click() {
         e2e_fail "clicking $1 at $2, $3 failed"
 }
 
+# Only what the display's US keyboard map has keys for: xdotool types any other character by
+# remapping a spare key just before pressing it, and the program may read the key by the old map.
 e2e_type() {
+    local LC_ALL=C
+    [[ $1 =~ ^[\ -~]*$ ]] || e2e_fail "e2e_type types printable ASCII only, not '$1'"
     timeout 30 xdotool type --delay 20 -- "$1" || e2e_fail "typing '$1' failed"
 }
 
