@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # End-to-end testing of a program in a real X window: a private Xvfb display with openbox as its
 # window manager, all inside one D-Bus session of its own, driven with xdotool and looked at with
 # ImageMagick. Sourced by a bash script, which then calls:
@@ -191,7 +192,9 @@ e2e_launch() {
         assignments+=("$1")
         shift
     done
-    [ "${1:-}" = -- ] && [ $# -ge 2 ] || e2e_fail "usage: e2e_launch NAME [VAR=VALUE...] -- PROGRAM [ARG...]"
+    if [ "${1:-}" != -- ] || [ $# -lt 2 ]; then
+        e2e_fail "usage: e2e_launch NAME [VAR=VALUE...] -- PROGRAM [ARG...]"
+    fi
     shift
     [ -z "${E2E_PID[$name]:-}" ] || e2e_fail "$name was launched already"
     # A clean environment: no setting of the caller (QT_QPA_PLATFORM=offscreen, a theme, a
@@ -286,7 +289,7 @@ e2e_caption() {
         [[ $byte =~ ^0x[0-9a-f]{1,2}$ ]] || e2e_fail "unexpected byte '$byte' in the caption of $1"
         escaped+="\\x${byte#0x}"
     done
-    printf "$escaped\n"
+    printf '%b\n' "$escaped"
 }
 
 e2e_activate() {

@@ -31,8 +31,10 @@ minimal_window_drawn() {
         E2E_LAST="the area below the label has $(wc -l <<<"$below_label") colours, not one"
         return 1
     fi
+    local x y w h
+    read -r x y w h <<<"$minimal_label_area"
     # shellcheck disable=SC2046 # one colour a word
-    if ! dark_colour_among $(e2e_colours "$shot" $minimal_label_area); then
+    if ! dark_colour_among $(e2e_colours "$shot" "$x" "$y" "$w" "$h"); then
         E2E_LAST="no dark text in the label's area on a background of $below_label"
         return 1
     fi
