@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The harness's input reaches a window as a person's would: a click at client coordinates lands
-# on the control laid out there, typed text arrives exactly, Tab moves the focus.
+# on the control laid out there, typed text arrives exactly, Tab moves the focus, and a modal
+# error box is found beside its window and answered from the keyboard.
 #
 # Usage: input.sh PATH   tests/e2e/fixture's e2e-input-window
 set -euo pipefail
@@ -14,6 +15,15 @@ readonly first_text='2,5' second_text='<b>x</b> ~!"'
 
 e2e_launch app -- "$1"
 e2e_find_window app
+
+# With the first box empty the button shows the error box, and Return is its OK.
+# shellcheck disable=SC2086 # x and y
+e2e_click app $button
+e2e_find_dialog app box
+e2e_expect_equal "the error box's caption" 'Ошибка' "$(e2e_caption box)"
+e2e_key Return
+e2e_wait_window_gone box
+
 # shellcheck disable=SC2086 # x and y
 e2e_click app $first_box
 e2e_type "$first_text"

@@ -11,6 +11,9 @@
 #                                        VAR=VALUE given); its output goes to NAME.out, NAME.err
 #   e2e_find_window NAME                 waits for the window of NAME's process (found by the
 #                                        process id, never by caption) and remembers it
+#   e2e_find_dialog NAME DIALOG          waits for a second window of NAME's process (an error
+#                                        box) and remembers it under the name DIALOG
+#   e2e_wait_window_gone NAME            waits until NAME's window is no longer on screen
 #   e2e_window NAME                      prints that window's id
 #   e2e_client_geometry NAME             prints "X Y WIDTH HEIGHT" of the client area on screen
 #   e2e_frame_geometry NAME              the same for the frame the window manager drew around it
@@ -241,6 +244,35 @@ e2e_find_window() {
     count=$(wc -l <<<"$windows")
     [ "$count" -eq 1 ] || e2e_fail "$name shows $count windows, not one: $(tr '\n' ' ' <<<"$windows")"
     E2E_WINDOW[$name]=$windows
+}
+
+# Waits for a second window of NAME's process, its dialog, to be shown, and remembers it as
+# DIALOG, a name the window functions take like any other.
+e2e_find_dialog() {
+    local name=$1 dialog=$2
+    e2e_need_window "$name"
+    local pid=${E2E_PID[$name]} main=${E2E_WINDOW[$name]} deadline=$((SECONDS + E2E_WAIT_SECONDS))
+    local windows others
+    while :; do
+        windows=$(e2e_visible_window_of "$pid") || windows=''
+        others=$(grep -v -x -F "$main" <<<"$windows" || true)
+        [ -z "$others" ] || break
+        kill -0 "$pid" 2>/dev/null || e2e_fail "$name ended before showing a dialog"
+        ((SECONDS < deadline)) || e2e_fail "no dialog of $name within $E2E_WAIT_SECONDS s"
+        sleep 0.02
+    done
+    [ "$(wc -l <<<"$others")" -eq 1 ] || e2e_fail "$name shows more than one dialog: $(tr '\n' ' ' <<<"$others")"
+    E2E_WINDOW[$dialog]=$others
+}
+
+e2e_window_off_screen() {
+    [[ $(timeout 5 xwininfo -id "$1" 2>/dev/null) != *'Map State: IsViewable'* ]]
+}
+
+# Waits until NAME's window is no longer on screen (closed, hidden or destroyed).
+e2e_wait_window_gone() {
+    e2e_need_window "$1"
+    e2e_wait_for "$E2E_WAIT_SECONDS" "the window of $1 to go" e2e_window_off_screen "${E2E_WINDOW[$1]}"
 }
 
 e2e_need_window() {
