@@ -43,9 +43,9 @@
 #
 # The printing functions may be called inside $(...): a failure there still ends the test. Files
 # go to the private directory $E2E_DIR, removed at the end (kept when E2E_KEEP=1). Every
-# wait is bounded; the script ends, by their ids, exactly the processes it started, and
-# dbus-run-session ends the bus and whatever it started. E2E_TIMEOUT (default 120) bounds the
-# whole script.
+# wait is bounded, by E2E_WAIT_SECONDS (default 20) where a function takes no SECONDS, and the
+# whole script by E2E_TIMEOUT (default 120). The script ends, by their ids, exactly the
+# processes it started, and dbus-run-session ends the bus and whatever it started.
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Debian's tools only: nothing installed by hand elsewhere on a machine takes part in a test.
