@@ -42,13 +42,19 @@ ensure_locale() {
     "${sudo[@]}" locale-gen --keep-existing >/dev/null
 }
 
-# What every build needs: the compiler, the build tools, GoogleTest and Qt 6 Widgets.
-build_packages=(g++ cmake ninja-build libgtest-dev qt6-base-dev)
+# What every build needs: the compiler, the build tools, GoogleTest, Qt 6 Widgets, and XCB for
+# the window timer.
+build_packages=(g++ cmake ninja-build libgtest-dev qt6-base-dev libxcb1-dev)
 
 # What the window needs to show its Russian texts: sans fonts with Cyrillic that stand in for
 # the font the layout asks for, and the Russian UTF-8 locale.
 window_packages=(fonts-liberation fonts-dejavu-core locales)
 window_locale=ru_RU.UTF-8
+
+# What the end-to-end tests and the start-up measurement run on: a virtual display and a window
+# manager in a D-Bus session of their own, xdotool to drive them, ImageMagick for screenshots,
+# and a font for the toolkit's floor.
+e2e_packages=(xvfb xauth openbox dbus-daemon xdotool x11-utils wmctrl imagemagick fonts-dejavu-core)
 
 build_project() {
     cmake -S "$project_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

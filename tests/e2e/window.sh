@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# A program's window on a real X display with a window manager: it appears, has its size and
+# looks as it should, a close through the window manager ends it with 0, and it prints nothing.
+#
+# Usage: window.sh minimal PATH   the toolkit's floor, bench/minimal-window
+#        window.sh main PATH      the program, operator-reliability
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_begin "$@"
+
+# Whether one of the colours (rrggbb) is dark enough to be text.
+dark_colour_among() {
+    local colour
+    for colour in "$@"; do
+        # Each channel below a quarter of full scale: text, not background or anti-aliasing haze.
+        ((0x${colour:0:2} < 0x40 && 0x${colour:2:2} < 0x40 && 0x${colour:4:2} < 0x40)) && return 0
+    done
+    return 1
+}
+
+# The minimal window: one label at the top left of a plain 707 x 424 client area.
+readonly minimal_size='707 424'
+readonly minimal_label_area='0 0 60 20'
+
+minimal_window_drawn() {
+    local shot=$E2E_DIR/minimal.png
+    e2e_screenshot app "$shot"
+    local below_label
+    below_label=$(e2e_colours "$shot" 0 20 707 404)
+    if [ "$(wc -l <<<"$below_label")" -ne 1 ]; then
+        E2E_LAST="the area below the label has $(wc -l <<<"$below_label") colours, not one"
+        return 1
+    fi
+    local x y w h
+    read -r x y w h <<<"$minimal_label_area"
+    # shellcheck disable=SC2046 # one colour a word
+    if ! dark_colour_among $(e2e_colours "$shot" "$x" "$y" "$w" "$h"); then
+        E2E_LAST="no dark text in the label's area on a background of $below_label"
+        return 1
+    fi
+}
+
+check_minimal_window() {
+    local binary=$1 close width height
+    # The caption comes from the command line so that a Cyrillic one is read back byte for byte.
+    local caption='Рассчет операционной способности системы'
+    for close in alt+F4 close-box close-request; do
+        e2e_launch app -- "$binary" -qwindowtitle "$caption"
+        e2e_find_window app
+        read -r _ _ width height <<<"$(e2e_client_geometry app)"
+        e2e_expect_equal "the client size" "$minimal_size" "$width $height"
+        e2e_expect_equal "the caption" "$caption" "$(e2e_caption app)"
+        e2e_wait_for 10 "the label and the background on screen" minimal_window_drawn
+        case $close in
+        alt+F4) e2e_close app ;;
+        close-box) e2e_click_close_box app ;;
+        close-request) e2e_request_close app ;;
+        esac
+        e2e_expect_exit app 0 10
+        e2e_expect_quiet app both
+    done
+}
+
+# The program's window as the design lays it out.
+readonly main_caption='Рассчет операционной способности системы'
+readonly main_size='707 424'
+# The chart picture: 401 x 201 at (242, 34) of the client area, blank white until the grid is
+# drawn; then its colours are white and the grid's grey (add 808080 here).
+readonly chart_area='242 34 401 201'
+readonly chart_colours='ffffff'
+
+main_window_drawn() {
+    local shot=$E2E_DIR/main.png x y w h
+    read -r x y w h <<<"$chart_area"
+    e2e_screenshot app "$shot"
+    local colours
+    colours=$(e2e_colours "$shot" "$x" "$y" "$w" "$h" | sort | tr '\n' ' ')
+    if [ "$colours" != "$(tr ' ' '\n' <<<"$chart_colours" | sort | tr '\n' ' ')" ]; then
+        E2E_LAST="the chart area shows $colours"
+        return 1
+    fi
+    # One pixel beyond each edge is the form, which pins the picture where the layout puts it.
+    local outside
+    for outside in "$((x - 1)) $((y + h / 2))" "$((x + w)) $((y + h / 2))" \
+        "$((x + w / 2)) $((y - 1))" "$((x + w / 2)) $((y + h))"; do
+        # shellcheck disable=SC2086 # x and y
+        if [ "$(e2e_pixel "$shot" $outside)" = ffffff ]; then
+            E2E_LAST="the white reaches beyond the chart, at ($outside)"
+            return 1
+        fi
+    done
+}
+
+check_main_window() {
+    local binary=$1 width height
+    e2e_launch app -- "$binary"
+    e2e_find_window app
+    e2e_expect_equal "the caption" "$main_caption" "$(e2e_caption app)"
+    read -r _ _ width height <<<"$(e2e_client_geometry app)"
+    e2e_expect_equal "the client size" "$main_size" "$width $height"
+    e2e_wait_for 10 "the white chart on screen" main_window_drawn
+    e2e_click_close_box app
+    e2e_expect_exit app 0 10
+    e2e_expect_quiet app err
+}
+
+case ${1:-} in
+minimal) check_minimal_window "$2" ;;
+main) check_main_window "$2" ;;
+*) e2e_fail "usage: window.sh minimal|main PATH" ;;
+esac
