@@ -2,9 +2,29 @@
 
 #include "ui/MainWindowLayout.h"
 
+#include "chart/Chart.h"
+#include "model/Curve.h"
+#include "platform/numeric/Conversions.h"
+
 #include <array>
 
 TForm1* Form1 = nullptr;
+std::int32_t CurveCounter = 0;
+
+namespace {
+
+// The axis values stand under the black grid lines at x = 100, 200, 300 and 400, where t is a
+// quarter, a half, three quarters and all of the 100 points.
+constexpr std::array<int, 4> AxisLabelTimes{25, 50, 75, 100};
+constexpr int AxisLabelDigits = 15;
+
+// The colours of a round of three curves; CurveCounter counts 1, 2, 3 and starts over.
+constexpr std::array<TColor, 3> CurveColours{clBlack, clGreen, clRed};
+
+// What a cleared axis value shows.
+constexpr std::string_view BlankAxisLabel = " ";
+
+} // namespace
 
 TForm1::TForm1()
     : TForm(MainWindowLayout)
@@ -15,11 +35,48 @@ TForm1::TForm1()
         {"Button3Click", &TForm1::Button3Click},
     }};
     BindEvents<TForm1>(*this, handlers);
+
+    // The raster is white and the pen at its first width, 1, as the grid needs.
+    DrawGrid(Image1->Canvas());
+    CurveCounter = 0;
 }
 
-// Not yet: calculate and clear arrive with the grid on the chart.
-void TForm1::Button1Click() {}
+void TForm1::Button1Click()
+{
+    Edit2->SetEnabled(false);
+    Edit3->SetEnabled(false);
 
-void TForm1::Button2Click() {}
+    ++CurveCounter;
+    Image1->Canvas().Pen().SetColor(CurveColours[static_cast<std::size_t>(CurveCounter - 1)]);
+    if (CurveCounter == static_cast<std::int32_t>(CurveColours.size()))
+        CurveCounter = 0;
+
+    const double k = StrToFloat(Edit1->Text());
+    const double t1 = StrToFloat(Edit2->Text());
+    const double t2 = StrToFloat(Edit3->Text());
+    CalculateCurve(k, t1, t2);
+
+    TLabel* const axisLabels[] = {Label16, Label17, Label18, Label19};
+    for (std::size_t i = 0; i < AxisLabelTimes.size(); ++i)
+        axisLabels[i]->SetCaption(FloatToStrF(CurvePointAt(AxisLabelTimes[i]).X, ffGeneral, AxisLabelDigits));
+
+    PlotCurve(Image1->Canvas());
+}
+
+void TForm1::Button2Click()
+{
+    EraseChart(Image1->Canvas());
+    DrawGrid(Image1->Canvas());
+
+    for (TLabel* label : {Label16, Label17, Label18, Label19})
+        label->SetCaption(BlankAxisLabel);
+
+    CurveCounter = 0;
+
+    for (TEdit* edit : {Edit1, Edit2, Edit3})
+        edit->SetText("");
+    Edit2->SetEnabled(true);
+    Edit3->SetEnabled(true);
+}
 
 void TForm1::Button3Click() { Close(); }

@@ -1,9 +1,16 @@
 #pragma once
 
 // The main window: built from MainWindowLayout, with a reference to each control under its
-// name and the published handlers that the layout binds to the three buttons.
+// name and the published handlers that the layout binds to the three buttons. The handlers
+// only move values between the controls, the model and the chart; no handler catches a
+// failure, which ends the command where it arises and goes to the application's report.
 
 #include "platform/controls/Forms.h"
+
+#include <cstdint>
+
+// The curves drawn since the last clear, modulo 3: it picks the next curve's colour.
+extern std::int32_t CurveCounter;
 
 class TForm1 : public TForm {
 public:
@@ -50,9 +57,12 @@ public:
     TButton* const Button2 = Component<TButton>("Button2");
     TButton* const Button3 = Component<TButton>("Button3");
 
-    // Calculate, clear and exit.
+    // Calculate: locks t1 and t2, picks the next colour, reads k, t1 and t2, fills the curve
+    // table, writes the four axis values and plots the curve over the ones before.
     void Button1Click();
+    // Clear: the empty grid, blank axis values, empty boxes with t1 and t2 unlocked.
     void Button2Click();
+    // Exit: closes the window, as its close box does.
     void Button3Click();
 };
 

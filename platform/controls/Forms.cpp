@@ -2,10 +2,12 @@
 
 #include "platform/controls/ErrorReport.h"
 #include "platform/controls/Text.h"
+#include "platform/numeric/Conversions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
 
@@ -125,6 +127,13 @@ class TApplication::QtApplication final : public QApplication {
 public:
     using QApplication::QApplication;
 
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LocaleChange)
+            ReadLocaleDecimalSeparator();
+        return QApplication::event(event);
+    }
+
     bool notify(QObject* receiver, QEvent* event) override
     {
         try {
@@ -149,6 +158,7 @@ TApplication::TApplication(int argc, char** argv)
     // the layout font's, so wrapped captions keep the lines they were laid out with.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     m_title = ApplicationTitle(FromQString(QCoreApplication::applicationFilePath()));
+    ReadLocaleDecimalSeparator();
     Application = this;
 }
 
@@ -197,6 +207,8 @@ void TApplication::HandleException(const Exception& error)
 
 void TApplication::ShowException(const Exception& error)
 {
+    if (OnReport)
+        OnReport(error);
     // Over the main form when it is on the screen, so that the window manager keeps the box
     // above it; modal for the whole application either way.
     QWidget* owner = m_mainForm && m_mainForm->isVisible() ? m_mainForm : nullptr;
@@ -209,6 +221,13 @@ void TApplication::ShowException(const Exception& error)
     box.setText(ToQString(WithFinalPeriod(error.Message())));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+}
+
+void ReadLocaleDecimalSeparator()
+{
+    // The application's locale: the system's, from LC_ALL, LC_NUMERIC or LANG, unless one has
+    // been set for the application since, which is how a change reaches a running program.
+    SetDecimalSeparator(SeparatorFromLocaleSymbol(FromQString(QLocale().decimalPoint())));
 }
 
 void CallHandler(const TNotifyEvent& handler) noexcept

@@ -199,6 +199,9 @@ public:
 
     // The error report: nothing for EAbort, the error box for anything else.
     void HandleException(const Exception& error);
+    // Learns of every failure the report is about to show, before its box appears: for tools
+    // that drive the program and must tell which failure a box stands for. The program sets none.
+    std::function<void(const Exception&)> OnReport;
     // A modal box over all the application's windows: the message with its final "." as plain
     // text, the title as caption, the critical icon and one OK button.
     void ShowException(const Exception& error);
@@ -220,6 +223,11 @@ private:
 
 // The one application object, while it exists.
 extern TApplication* Application;
+
+// Sets the conversions' decimal separator from the user's locale: its decimal symbol when that
+// is one character, "." otherwise. The application does so when it starts and again whenever
+// Qt announces a change of the locale.
+void ReadLocaleDecimalSeparator();
 
 // Runs a handler that Qt calls into. An Exception it raises is reported here, since it must not
 // unwind through Qt's frames; any other exception ends the program.

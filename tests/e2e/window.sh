@@ -64,10 +64,10 @@ check_minimal_window() {
 # The program's window as the design lays it out.
 readonly main_caption='Рассчет операционной способности системы'
 readonly main_size='707 424'
-# The chart picture: 401 x 201 at (242, 34) of the client area, blank white until the grid is
-# drawn; then its colours are white and the grid's grey (add 808080 here).
+# The chart picture: 401 x 201 at (242, 34) of the client area, showing the empty grid: white,
+# the grey lines and the black ones under the axis values.
 readonly chart_area='242 34 401 201'
-readonly chart_colours='ffffff'
+readonly chart_colours='ffffff 808080 000000'
 
 main_window_drawn() {
     local shot=$E2E_DIR/main.png x y w h

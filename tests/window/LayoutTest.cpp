@@ -1,5 +1,7 @@
 #include "tests/window/WindowTest.h"
 
+#include "chart/Chart.h"
+
 #include "ui/MainWindowLayout.h"
 
 #include <QApplication>
@@ -152,16 +154,22 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyWereDrawn)
 
 // The picture is the only white area of the window: exactly 401 x 201 pixels at (242, 34), its
 // raster shown one to one.
-TEST_F(MainWindowTest, TheGrabbedWindowShowsTheWhiteChartAtItsPlace)
+// The window shows the picture's raster one to one at its place: the grabbed area is, pixel for
+// pixel, a fresh grid drawn on a raster of its own, and the ring around it is the form.
+TEST_F(MainWindowTest, TheGrabbedWindowShowsTheGridAtItsPlace)
 {
+    TRaster expected(ChartWidth, ChartHeight);
+    TCanvas canvas(expected);
+    DrawGrid(canvas);
+
     const QImage shot = Grab();
     ASSERT_EQ(shot.size(), QSize(707, 424));
     const QRect chart(242, 34, 401, 201);
-    int white = 0;
-    for (int y = chart.top(); y <= chart.bottom(); ++y)
-        for (int x = chart.left(); x <= chart.right(); ++x)
-            white += shot.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
-    EXPECT_EQ(white, 401 * 201);
+    int different = 0;
+    for (int y = 0; y < chart.height(); ++y)
+        for (int x = 0; x < chart.width(); ++x)
+            different += (shot.pixel(chart.left() + x, chart.top() + y) & 0xFFFFFF) != expected.Pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(different, 0);
 
     const QRect ring = chart.adjusted(-1, -1, 1, 1);
     for (int x = ring.left(); x <= ring.right(); ++x) {
