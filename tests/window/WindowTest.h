@@ -4,13 +4,12 @@
 // a catcher for error boxes, and pixel helpers on grabbed windows. The test executable's main
 // runs everything on Qt's offscreen platform.
 
+#include "tools/offscreen/Offscreen.h"
 #include "ui/MainWindow.h"
 
 #include <QImage>
-#include <QMessageBox>
 #include <QRect>
 #include <QString>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -36,30 +35,6 @@ protected:
     // Shows the window and waits until it is active, as it is once the loop runs.
     static void ShowActive();
     static QImage Grab();
-};
-
-// What an error box showed.
-struct ShownBox {
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon;
-    Qt::TextFormat textFormat;
-    QMessageBox::StandardButtons buttons;
-    Qt::WindowModality modality;
-};
-
-// While it lives, records every message box that becomes the active modal window and closes it
-// with its OK button, from a zero-interval timer that runs inside the box's own modal loop.
-class BoxCatcher {
-public:
-    BoxCatcher();
-    const std::vector<ShownBox>& Boxes() const { return m_boxes; }
-
-private:
-    void Check();
-
-    QTimer m_timer;
-    std::vector<ShownBox> m_boxes;
 };
 
 // Pixels far from the form's background: text, frames, the chart's lines.
