@@ -1,10 +1,10 @@
 #include "tools/driver/Commands.h"
+#include "tools/driver/Ppm.h"
 #include "tools/driver/Protocol.h"
 
 #include "chart/Chart.h"
 
 #include <charconv>
-#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -40,19 +40,6 @@ TColor ParseColor(std::string_view word)
     if (word.size() != digits || error != std::errc{} || end != word.data() + word.size())
         throw UsageError("a colour is six hexadecimal digits RRGGBB, not " + Escape(word));
     return color;
-}
-
-// Binary PPM: the header, then the rows from the top, red, green and blue bytes, which is how
-// the raster holds them.
-void WritePpm(const TRaster& raster, const std::string& path)
-{
-    std::ofstream file(path, std::ios::binary);
-    file << "P6\n" << raster.Width() << ' ' << raster.Height() << "\n255\n";
-    file.write(reinterpret_cast<const char*>(raster.Bits()),
-               static_cast<std::streamsize>(raster.BytesPerLine()) * raster.Height());
-    file.close();
-    if (!file)
-        throw UsageError("cannot write " + Escape(path));
 }
 
 void Grid(std::string_view arguments, std::ostream& out)

@@ -17,5 +17,9 @@ struct Command {
 
 std::span<const Command> NumericCommands();
 std::span<const Command> ChartCommands();
+// The real main window on Qt's offscreen platform; the toolkit starts with the first "form".
+std::span<const Command> FormCommands();
+// Ends the window and the toolkit, if they were started; before the driver exits.
+void EndFormSession() noexcept;
 
 } // namespace Driver

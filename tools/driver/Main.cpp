@@ -16,7 +16,7 @@ namespace {
 std::vector<Driver::Command> AllCommands()
 {
     std::vector<Driver::Command> all;
-    for (const auto group : {Driver::NumericCommands(), Driver::ChartCommands()})
+    for (const auto group : {Driver::NumericCommands(), Driver::ChartCommands(), Driver::FormCommands()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }
@@ -55,5 +55,6 @@ int main()
         }
         std::cout << answer.str() << std::flush;
     }
+    Driver::EndFormSession();
     return 0;
 }

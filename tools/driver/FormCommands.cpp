@@ -1,0 +1,177 @@
+#include "tools/driver/Commands.h"
+#include "tools/driver/Ppm.h"
+#include "tools/driver/Protocol.h"
+
+#include "platform/controls/Text.h"
+#include "tools/offscreen/Offscreen.h"
+#include "ui/MainWindow.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace Driver {
+
+namespace {
+
+void PrintQtWarning(const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); }
+
+// The toolkit, as the program starts it, and the failure that the last box stood for.
+struct FormSession {
+    // Qt keeps the arguments for as long as the application lives.
+    int argc = 1;
+    char program[sizeof "operator-reliability-driver"] = "operator-reliability-driver";
+    char* argv[2] = {program, nullptr};
+
+    OffscreenSession offscreen{PrintQtWarning};
+    TApplication application{argc, argv};
+
+    struct Failure {
+        std::string className;
+        std::string message;
+    };
+    std::optional<Failure> reported;
+
+    FormSession()
+    {
+        application.OnReport = [this](const Exception& error) {
+            reported = Failure{error.ClassName(), error.Message()};
+        };
+    }
+};
+
+std::unique_ptr<FormSession> session;
+
+// What the event loop would do before the next input: paints, deferred deletions.
+void ReturnToLoop() { QCoreApplication::processEvents(); }
+
+TForm1& TheForm()
+{
+    if (Form1 == nullptr)
+        throw UsageError("no window: start one with form");
+    return *Form1;
+}
+
+template <typename Control>
+Control& Named(std::string_view name)
+{
+    Control* control = TheForm().FindControl<Control>(name);
+    if (control == nullptr)
+        throw UsageError("no such control: " + Escape(name));
+    return *control;
+}
+
+void ExpectNoArguments(std::string_view command, std::string_view arguments)
+{
+    if (!arguments.empty())
+        throw UsageError(std::string(command) + " takes no arguments");
+}
+
+void Form(std::string_view arguments, std::ostream& out)
+{
+    ExpectNoArguments("form", arguments);
+    if (!session)
+        session = std::make_unique<FormSession>();
+    if (Form1 != nullptr)
+        Application->DestroyForm(Form1);
+    // As the program starts: the locale's separator, then the window, whose constructor draws
+    // the grid.
+    ReadLocaleDecimalSeparator();
+    Application->CreateForm(Form1);
+    Form1->Show();
+    ReturnToLoop();
+    out << "ok\n";
+}
+
+void Set(std::string_view arguments, std::ostream& out)
+{
+    const std::size_t space = arguments.find(' ');
+    if (space == std::string_view::npos)
+        throw UsageError("set needs a box and its text");
+    TEdit& edit = Named<TEdit>(arguments.substr(0, space));
+    if (!edit.Enabled())
+        throw UsageError(std::string(arguments.substr(0, space)) + " is disabled: nobody can type there");
+    edit.SetText(Unescape(arguments.substr(space + 1)));
+    ReturnToLoop();
+    out << "ok\n";
+}
+
+void Click(std::string_view arguments, std::ostream& out)
+{
+    const auto name = SplitWords(arguments, 1)[0];
+    TButton& button = Named<TButton>(name);
+    session->reported.reset();
+    BoxCatcher catcher;
+    button.click();
+    ReturnToLoop();
+
+    for (const ShownBox& box : catcher.Boxes())
+        out << "box " << Escape(FromQString(box.caption)) << '|' << Escape(FromQString(box.text)) << '\n';
+    if (session->reported) {
+        out << "error " << session->reported->className << ' ' << Escape(session->reported->message) << '\n';
+        return;
+    }
+    // The exit button closes the window, which ends the program; here it ends the window.
+    if (Form1 != nullptr && !Form1->isVisible()) {
+        Application->DestroyForm(Form1);
+        ReturnToLoop();
+    }
+    out << "ok\n";
+}
+
+void Get(std::string_view arguments, std::ostream& out)
+{
+    const auto name = SplitWords(arguments, 1)[0];
+    TForm1& form = TheForm();
+    std::string text;
+    if (const auto* label = form.FindControl<TLabel>(name))
+        text = label->Caption();
+    else if (const auto* edit = form.FindControl<TEdit>(name))
+        text = edit->Text();
+    else if (const auto* button = form.FindControl<TButton>(name))
+        text = button->Caption();
+    else
+        throw UsageError("no label, box or button named " + Escape(name));
+    out << "ok " << Escape(text) << '\n';
+}
+
+void State(std::string_view arguments, std::ostream& out)
+{
+    ExpectNoArguments("state", arguments);
+    TForm1& form = TheForm();
+    char pen[7];
+    std::snprintf(pen, sizeof pen, "%06X", form.Image1->Canvas().Pen().Color() & 0xFFFFFFu);
+    out << "ok edit2=" << (form.Edit2->Enabled() ? 1 : 0) << " edit3=" << (form.Edit3->Enabled() ? 1 : 0)
+        << " counter=" << CurveCounter << " pen=" << pen << '\n';
+}
+
+void FormRaster(std::string_view arguments, std::ostream& out)
+{
+    const std::string path = Unescape(arguments);
+    if (path.empty())
+        throw UsageError("form-raster needs a path");
+    WritePpm(TheForm().Image1->Canvas().Raster(), path);
+    out << "ok\n";
+}
+
+constexpr Command commands[] = {
+    {"form", Form}, {"set", Set},     {"click", Click},
+    {"get", Get},   {"state", State}, {"form-raster", FormRaster},
+};
+
+} // namespace
+
+std::span<const Command> FormCommands() { return commands; }
+
+void EndFormSession() noexcept
+{
+    if (Form1 != nullptr)
+        Application->DestroyForm(Form1);
+    session.reset();
+}
+
+} // namespace Driver
