@@ -25,12 +25,6 @@ TCanvas& ChartCanvas()
     return canvas;
 }
 
-void ExpectNoArguments(std::string_view command, std::string_view arguments)
-{
-    if (!arguments.empty())
-        throw UsageError(std::string(command) + " takes no arguments");
-}
-
 // Exactly six hexadecimal digits, RRGGBB.
 TColor ParseColor(std::string_view word)
 {
@@ -71,10 +65,7 @@ void Pen(std::string_view arguments, std::ostream& out)
 
 void Raster(std::string_view arguments, std::ostream& out)
 {
-    const std::string path = Unescape(arguments);
-    if (path.empty())
-        throw UsageError("raster needs a path");
-    WritePpm(ChartRaster(), path);
+    WritePpm(ChartRaster(), PathArgument("raster", arguments));
     out << "ok\n";
 }
 

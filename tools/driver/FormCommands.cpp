@@ -65,12 +65,6 @@ Control& Named(std::string_view name)
     return *control;
 }
 
-void ExpectNoArguments(std::string_view command, std::string_view arguments)
-{
-    if (!arguments.empty())
-        throw UsageError(std::string(command) + " takes no arguments");
-}
-
 void Form(std::string_view arguments, std::ostream& out)
 {
     ExpectNoArguments("form", arguments);
@@ -151,10 +145,7 @@ void State(std::string_view arguments, std::ostream& out)
 
 void FormRaster(std::string_view arguments, std::ostream& out)
 {
-    const std::string path = Unescape(arguments);
-    if (path.empty())
-        throw UsageError("form-raster needs a path");
-    WritePpm(TheForm().Image1->Canvas().Raster(), path);
+    WritePpm(TheForm().Image1->Canvas().Raster(), PathArgument("form-raster", arguments));
     out << "ok\n";
 }
 

@@ -39,8 +39,7 @@ void Curve(std::string_view arguments, std::ostream& out)
 
 void Table(std::string_view arguments, std::ostream& out)
 {
-    if (!arguments.empty())
-        throw UsageError("table takes no arguments");
+    ExpectNoArguments("table", arguments);
     for (int t = 1; t <= CurvePointCount; ++t) {
         const CurvePoint& point = CurvePointAt(t);
         out << t << ' ' << FormatDouble(point.U) << ' ' << FormatDouble(point.X) << ' '

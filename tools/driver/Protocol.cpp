@@ -149,6 +149,20 @@ double ParseDouble(std::string_view word)
     return negative ? -value : value;
 }
 
+void ExpectNoArguments(std::string_view command, std::string_view arguments)
+{
+    if (!arguments.empty())
+        throw UsageError(std::string(command) + " takes no arguments");
+}
+
+std::string PathArgument(std::string_view command, std::string_view arguments)
+{
+    std::string path = Unescape(arguments);
+    if (path.empty())
+        throw UsageError(std::string(command) + " needs a path");
+    return path;
+}
+
 std::vector<std::string_view> SplitWords(std::string_view text, std::size_t count)
 {
     std::vector<std::string_view> words;

@@ -29,6 +29,12 @@ std::string FormatDouble(double value);
 // The hexadecimal form, plain decimal, "inf" or "nan", with an optional sign; the whole word.
 double ParseDouble(std::string_view word);
 
+// A command that takes nothing, given nothing.
+void ExpectNoArguments(std::string_view command, std::string_view arguments);
+
+// A path, escaped as any text; an empty one is a UsageError.
+std::string PathArgument(std::string_view command, std::string_view arguments);
+
 // Exactly `count` words separated by single spaces.
 std::vector<std::string_view> SplitWords(std::string_view text, std::size_t count);
 
