@@ -2,12 +2,13 @@
 # is caught wherever it is exercised.
 #
 # OPERATOR_RELIABILITY_SANITIZE: AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer,
-# stopping at the first report. On top of the "undefined" group, float-cast-overflow: a double
-# or long double converted to an integer it does not fit is undefined, and the guards in
-# platform/numeric exist to keep every such conversion in range. Left out on purpose:
-#   float-divide-by-zero     defined by IEEE 754 (the types are IEC 559), which the program
-#                            relies on for its infinities and NaN; the guards raise the
-#                            division error themselves before dividing
+# stopping at the first report, with the program's assertions on. On top of the "undefined"
+# group, float-cast-overflow: a floating-point value converted to an integer it does not fit is
+# undefined, and the guards in platform/numeric exist to keep every such conversion in range.
+# Left out on purpose:
+#   float-divide-by-zero     an infinity or NaN under IEEE 754 (the types are IEC 559), whose
+#                            arithmetic the program relies on; not undefined here. The program's
+#                            own division raises its error before it divides by zero.
 #   unsigned-integer-overflow, implicit-conversion
 #                            well-defined behaviour, not faults; -Wconversion covers the latter
 # _GLIBCXX_ASSERTIONS adds the library's own bounds checks (std::array, std::string_view, ...),
@@ -21,8 +22,18 @@ option(OPERATOR_RELIABILITY_FUZZ "Build the libFuzzer targets of fuzz/ (clang), 
 
 if(OPERATOR_RELIABILITY_SANITIZE OR OPERATOR_RELIABILITY_FUZZ)
   set(sanitizer_flags -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+  # A suppression applies only to a recoverable check (see ubsan.supp): the checks it names.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/ubsan.supp)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/ubsan.supp suppressions REGEX "^[a-z-]+:")
+  list(TRANSFORM suppressions REPLACE ":.*" "")
+  list(REMOVE_DUPLICATES suppressions)
+  foreach(check ${suppressions})
+    list(APPEND sanitizer_flags -fsanitize-recover=${check})
+  endforeach()
   add_compile_options(${sanitizer_flags} -fno-omit-frame-pointer)
   add_link_options(${sanitizer_flags})
+  # The assertions too, which the release configurations leave out.
+  add_compile_options(-UNDEBUG)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
 endif()
 

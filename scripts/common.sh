@@ -3,6 +3,8 @@
 
 project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$project_root/build"
+sanitize_dir="$project_root/build-sanitize"
+fuzz_dir="$project_root/build-fuzz"
 
 # Installs the Debian packages of the arguments that are not installed yet.
 ensure_packages() {
@@ -22,9 +24,26 @@ ensure_packages() {
 }
 
 # What every build needs.
-build_packages=(g++ cmake ninja-build libgtest-dev)
+build_packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev)
+# What the fuzz build needs besides: clang with its libFuzzer and sanitizer runtimes.
+fuzz_packages=(clang libclang-rt-14-dev)
+
+# Configures and builds one tree: its directory, then options for cmake.
+build_tree() {
+    local dir=$1
+    shift
+    cmake -S "$project_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir"
+}
 
 build_project() {
-    cmake -S "$project_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build_dir"
+    build_tree "$build_dir"
+}
+
+# For the sanitizer and fuzz trees, when they are built (tests are listed by running them) and
+# run: every report fatal, leaks included; suppressed only what the files name.
+export_sanitizer_options() {
+    export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+    export LSAN_OPTIONS="suppressions=$project_root/lsan.supp"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$project_root/ubsan.supp"
 }
