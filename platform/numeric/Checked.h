@@ -59,8 +59,11 @@ inline Extended Divide(Extended dividend, Extended divisor)
 // result below it is zero or denormal.
 inline Extended Exp(Extended x)
 {
+    // Classified before the call, since no x87 register survives one: keeping x for after it
+    // would cost a slow ten-byte save.
+    const bool finite = Detail::WithinDoubleRange(x) || std::isfinite(x);
     const Extended result = std::exp(x);
-    if (!Detail::WithinDoubleRange(result) && std::isinf(result) && std::isfinite(x))
+    if (!Detail::WithinDoubleRange(result) && std::isinf(result) && finite)
         throw EOverflow();
     return result;
 }
