@@ -190,8 +190,9 @@ std::string Describe(unsigned outcomes)
     return names;
 }
 
-// Within the accumulation's error of the C library's correctly rounded value: both roundings to
-// double add up to one double apart, the extended error rarely another.
+// Near the C library's correctly rounded value: the two roundings to double put them at most one
+// double apart, and the extended-precision error of accumulating and scaling (the tolerance,
+// counted in doubles) may add to that.
 void CheckValue(double value, const Expectation& expected, std::string_view text)
 {
     if (std::signbit(value) != expected.scan.negative)
