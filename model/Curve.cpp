@@ -23,9 +23,11 @@ void CalculateCurve(double k, double t1, double t2)
             const Extended m = Checked::Multiply(d, -Extended{k});
             const Extended e = Checked::Exp(m);
             point.U = Checked::ToDouble(Checked::Subtract(1, e));
-            // Formed afresh in extended precision and rounded once, so X of point 100 is
-            // 100 / (t1 + t2) to the last bit, which the chart's horizontal scale relies on.
-            point.X = Checked::ToDouble(Checked::Divide(T, S));
+            // The extended quotient rounded once, so X of point 100 is 100 / (t1 + t2) to the
+            // last bit, which the chart's horizontal scale relies on. It is q itself: dividing
+            // again gives the same bits but keeps more values alive across the exponential's
+            // call, and as no x87 register survives a call, each costs a slow ten-byte save.
+            point.X = Checked::ToDouble(q);
         }
         point.T = T;
     }

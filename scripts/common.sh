@@ -3,6 +3,8 @@
 
 project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$project_root/build"
+sanitize_dir="$project_root/build-sanitize"
+fuzz_dir="$project_root/build-fuzz"
 
 # Installs the Debian packages of the arguments that are not installed yet.
 ensure_packages() {
@@ -42,9 +44,9 @@ ensure_locale() {
     "${sudo[@]}" locale-gen --keep-existing >/dev/null
 }
 
-# What every build needs: the compiler, the build tools, GoogleTest, Qt 6 Widgets, and XCB for
-# the window timer.
-build_packages=(g++ cmake ninja-build libgtest-dev qt6-base-dev libxcb1-dev)
+# What every build needs: the compiler, the build tools, GoogleTest, Google Benchmark, Qt 6
+# Widgets, and XCB for the window timer.
+build_packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev)
 
 # What the window needs to show its Russian texts: sans fonts with Cyrillic that stand in for
 # the font the layout asks for, and the Russian UTF-8 locale.
@@ -56,7 +58,25 @@ window_locale=ru_RU.UTF-8
 # and a font for the toolkit's floor.
 e2e_packages=(xvfb xauth openbox dbus-daemon xdotool x11-utils wmctrl imagemagick fonts-dejavu-core)
 
+# What the fuzz build needs besides: clang with its libFuzzer and sanitizer runtimes.
+fuzz_packages=(clang libclang-rt-14-dev)
+
+# Configures and builds one tree: its directory, then options for cmake.
+build_tree() {
+    local dir=$1
+    shift
+    cmake -S "$project_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir"
+}
+
 build_project() {
-    cmake -S "$project_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build_dir"
+    build_tree "$build_dir"
+}
+
+# For the sanitizer and fuzz trees, when they are built (tests are listed by running them) and
+# run: every report fatal, leaks included; suppressed only what the files name.
+export_sanitizer_options() {
+    export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+    export LSAN_OPTIONS="suppressions=$project_root/lsan.supp"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$project_root/ubsan.supp"
 }

@@ -23,8 +23,15 @@ namespace Checked {
 
 namespace Detail {
 
+// Every magnitude up to the largest double is finite: the usual case, decided by comparing with
+// a constant that is itself a double. The x87 unit loads that in one short step, where the
+// library's classifications compare with the largest extended value, a slow ten-byte load.
+inline bool WithinDoubleRange(Extended x) { return std::fabs(x) <= std::numeric_limits<double>::max(); }
+
 inline Extended Checked(Extended result, Extended a, Extended b)
 {
+    if (WithinDoubleRange(result)) [[likely]]
+        return result;
     if (std::isnan(result)) {
         if (!std::isnan(a) && !std::isnan(b))
             throw EInvalidOp();
@@ -52,8 +59,11 @@ inline Extended Divide(Extended dividend, Extended divisor)
 // result below it is zero or denormal.
 inline Extended Exp(Extended x)
 {
+    // Classified before the call, since no x87 register survives one: keeping x for after it
+    // would cost a slow ten-byte save.
+    const bool finite = Detail::WithinDoubleRange(x) || std::isfinite(x);
     const Extended result = std::exp(x);
-    if (std::isinf(result) && std::isfinite(x))
+    if (!Detail::WithinDoubleRange(result) && std::isinf(result) && finite)
         throw EOverflow();
     return result;
 }
@@ -65,7 +75,7 @@ inline constexpr Extended DoubleOverflowThreshold = 0x1p1024L - 0x1p970L;
 // Rounds to the nearest double, as every store does.
 inline double ToDouble(Extended x)
 {
-    if (std::isfinite(x) && std::fabs(x) >= DoubleOverflowThreshold)
+    if (!Detail::WithinDoubleRange(x) && std::isfinite(x) && std::fabs(x) >= DoubleOverflowThreshold)
         throw EOverflow();
     return static_cast<double>(x);
 }

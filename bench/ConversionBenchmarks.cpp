@@ -1,0 +1,51 @@
+// Text to number and number to text per call, over the kind of texts the window reads and
+// writes: typed inputs, and the axis values t / (t1 + t2).
+
+#include "platform/numeric/Conversions.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view texts[] = {
+    "2,5", "1", "0,5", "33,3333333333333", "1E-5", "  12,5 ", "100", "0,625", "-2,5", "8,33333333333333",
+};
+
+void BM_StrToFloat(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (std::string_view text : texts) {
+            benchmark::DoNotOptimize(text);
+            double value = StrToFloat(text, U',');
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.counters["per_call"] = benchmark::Counter(
+        static_cast<double>(std::size(texts)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StrToFloat);
+
+const double values[] = {
+    2.5, 5, 7.5, 10, 25.0 / 3, 50.0 / 3, 25, 100.0 / 3, 0.625, 0.8333333333333334, 1e-5, 0.25,
+};
+
+void BM_FloatToStr(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (double value : values) {
+            benchmark::DoNotOptimize(value);
+            std::string text = FloatToStrF(value, ffGeneral, 15, U',');
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    state.counters["per_call"] = benchmark::Counter(
+        static_cast<double>(std::size(values)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FloatToStr);
+
+} // namespace
