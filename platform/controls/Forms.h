@@ -175,7 +175,7 @@ public:
             form = ::new (storage) Form();
         } catch (...) {
             reference = nullptr;
-            ::operator delete(storage, sizeof(Form));
+            ::operator delete(storage);
             throw;
         }
         reference = form;
