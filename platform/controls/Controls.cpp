@@ -19,6 +19,26 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// The menus' texts, in the program's language.
+constexpr auto CopyCommand = "Копировать";
+constexpr auto SelectAllCommand = "Выделить всё";
+
+// A command of the control's context menu, whose key works while the control has the focus.
+template <typename Run>
+void AddCommand(QWidget* control, const char* text, QKeySequence::StandardKey key, Run run)
+{
+    auto* command = new QAction(ToQString(text), control);
+    command->setShortcut(key);
+    command->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(command, &QAction::triggered, control, run);
+    control->addAction(command);
+    control->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+} // namespace
+
 // --- TLabel ---------------------------------------------------------------------------------
 
 TLabel::TLabel(QWidget* parent, Background background, Wrapping wrapping)
@@ -31,6 +51,18 @@ TLabel::TLabel(QWidget* parent, Background background, Wrapping wrapping)
 }
 
 std::string TLabel::Caption() const { return FromQString(text()); }
+
+void TLabel::MakeSelectable()
+{
+    // Selectable by the mouse only: the label takes the focus by a click, never by Tab.
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    AddCommand(this, CopyCommand, QKeySequence::Copy, [this] {
+        if (hasSelectedText())
+            QGuiApplication::clipboard()->setText(selectedText());
+    });
+    AddCommand(this, SelectAllCommand, QKeySequence::SelectAll,
+               [this] { setSelection(0, static_cast<int>(text().size())); });
+}
 
 void TLabel::SetCaption(std::string_view caption)
 {
@@ -123,8 +155,6 @@ QImage RasterView(const TRaster& raster)
     return QImage(raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine(), QImage::Format_RGB888);
 }
 
-constexpr auto CopyCommand = "Копировать";
-
 } // namespace
 
 TImage::TImage(QWidget* parent, int width, int height)
@@ -145,12 +175,7 @@ TImage::TImage(QWidget* parent, int width, int height)
 
     // The copy key works where the picture has the focus, which only a click gives it.
     setFocusPolicy(Qt::ClickFocus);
-    auto* copy = new QAction(ToQString(CopyCommand), this);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
-    connect(copy, &QAction::triggered, this, [this] { CopyToClipboard(); });
-    addAction(copy);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    AddCommand(this, CopyCommand, QKeySequence::Copy, [this] { CopyToClipboard(); });
 }
 
 void TImage::SetDescription(std::string_view description) { setAccessibleDescription(ToQString(description)); }

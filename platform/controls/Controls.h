@@ -37,6 +37,11 @@ public:
     std::string Caption() const;
     void SetCaption(std::string_view caption);
 
+    // Lets the caption be selected with the mouse and copied: by the context menu, whose
+    // "Копировать" and "Выделить всё" act on the selection and the whole caption, or by the copy
+    // key once a click has given the label the focus.
+    void MakeSelectable();
+
 private:
     void AutoSize();
 };

@@ -107,7 +107,7 @@ QWidget* TForm::CreateControl(const TControlDescription& row)
                                  row.options.transparent ? TLabel::Background::Transparent : TLabel::Background::FormColour,
                                  row.options.wordWrap ? TLabel::Wrapping::WordWrap : TLabel::Wrapping::SingleLine);
         if (row.options.selectable)
-            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            label->MakeSelectable();
         if (row.options.bold) {
             QFont bold = label->font();
             bold.setBold(true);
