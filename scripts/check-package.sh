@@ -9,6 +9,7 @@
 #
 # Usage: scripts/check-package.sh
 set -euo pipefail
+# shellcheck source=scripts/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 readonly package_name=operator-reliability
@@ -49,6 +50,7 @@ dpkg-query -W -f='${Package} ${Version} ${db:Status-Status}\n' "$package_name"
 installed=/usr/bin/$package_name
 [ -x "$installed" ] || { echo "check-package.sh: no $installed after installing" >&2; exit 1; }
 (
+    # shellcheck source=tests/desktop/desktop-entry.sh
     source "$project_root/tests/desktop/desktop-entry.sh"
     fail() { echo "check-package.sh: FAIL: $*" >&2; exit 1; }
     check_installed_tree /usr

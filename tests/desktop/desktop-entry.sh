@@ -14,7 +14,9 @@ readonly known_hint='hint: value "Education;Science;" for key "Categories" in gr
 
 # The value of KEY in the entry, empty when it has none.
 entry_value() {
-    sed -n "s/^$(sed 's/[][]/\\&/g' <<<"$2")=//p" "$1"
+    local key=${2//[/\\[}
+    key=${key//]/\\]}
+    sed -n "s/^$key=//p" "$1"
 }
 
 # "WIDTH HEIGHT" of a PNG, from its header: the IHDR chunk's two big-endian 32-bit numbers.

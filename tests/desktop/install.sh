@@ -5,6 +5,7 @@
 #
 # Usage: install.sh BUILD_DIRECTORY
 set -euo pipefail
+# shellcheck source=tests/desktop/desktop-entry.sh
 source "$(dirname "${BASH_SOURCE[0]}")/desktop-entry.sh"
 
 fail() {

@@ -5,7 +5,9 @@
 #
 # Usage: package.sh CPACK BUILD_DIRECTORY
 set -euo pipefail
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+# shellcheck source=tests/desktop/desktop-entry.sh
 source "$(dirname "${BASH_SOURCE[0]}")/desktop-entry.sh"
 e2e_begin "$@"
 readonly cpack=$1 build=$2
@@ -17,7 +19,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$E2E_DIR/package" >"$E2E_DIR/cpack.log" 2>&1 ||
     fail "cpack failed"
-readonly deb=$E2E_DIR/package/${program_name}_1.0.0.10_$(dpkg --print-architecture).deb
+architecture=$(dpkg --print-architecture)
+readonly deb=$E2E_DIR/package/${program_name}_1.0.0.10_$architecture.deb
 [ -f "$deb" ] || fail "no package $deb; cpack made: $(ls "$E2E_DIR/package")"
 
 e2e_expect_equal "the package" "$program_name" "$(field Package)"
