@@ -50,7 +50,7 @@
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Debian's tools only: nothing installed by hand elsewhere on a machine takes part in a test.
 E2E_PATH=/usr/sbin:/usr/bin:/sbin:/bin
-E2E_SCREEN=1280x1024x24
+E2E_SCREEN=${E2E_SCREEN:-1280x1024x24}
 E2E_WAIT_SECONDS=${E2E_WAIT_SECONDS:-20}
 # What the buses say of themselves, not of the program: the session bus, and the accessibility
 # bus that a screen reader's test starts, each naming the services they start, and the registry
