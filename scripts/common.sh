@@ -45,18 +45,25 @@ ensure_locale() {
 }
 
 # What every build needs: the compiler, the build tools, GoogleTest, Google Benchmark, Qt 6
-# Widgets, and XCB for the window timer.
-build_packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev)
+# Widgets, XCB for the window timer, and rsvg-convert, which renders the icon's sizes.
+build_packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev librsvg2-bin)
 
 # What the window needs to show its Russian texts: sans fonts with Cyrillic that stand in for
-# the font the layout asks for, and the Russian UTF-8 locale.
-window_packages=(fonts-liberation fonts-dejavu-core locales)
+# the font the layout asks for, Qt's own Russian texts (the boxes' context menus), and the
+# Russian UTF-8 locale.
+window_packages=(fonts-liberation fonts-dejavu-core qt6-translations-l10n locales)
 window_locale=ru_RU.UTF-8
 
 # What the end-to-end tests and the start-up measurement run on: a virtual display and a window
 # manager in a D-Bus session of their own, xdotool to drive them, ImageMagick for screenshots,
-# and a font for the toolkit's floor.
-e2e_packages=(xvfb xauth openbox dbus-daemon xdotool x11-utils wmctrl imagemagick fonts-dejavu-core)
+# a font for the toolkit's floor, and AT-SPI with its Python binding to read the window as a
+# screen reader does.
+e2e_packages=(xvfb xauth openbox dbus-daemon xdotool x11-utils wmctrl imagemagick fonts-dejavu-core
+              at-spi2-core python3-pyatspi)
+
+# What building and checking the Debian package needs: dpkg-shlibdeps for its dependencies, file,
+# with which CPack finds the binaries to ask it about, and desktop-file-validate.
+package_packages=(dpkg-dev file desktop-file-utils)
 
 # What the fuzz build needs besides: clang with its libFuzzer and sanitizer runtimes.
 fuzz_packages=(clang libclang-rt-14-dev)

@@ -7,6 +7,7 @@
 #include "platform/numeric/Conversions.h"
 
 #include <array>
+#include <string>
 
 TForm1* Form1 = nullptr;
 std::int32_t CurveCounter = 0;
@@ -38,6 +39,7 @@ TForm1::TForm1()
 
     // The raster is white and the pen at its first width, 1, as the grid needs.
     DrawGrid(Image1->Canvas());
+    Image1->SetDescription(ChartDescription({}, 0, 0, {}));
     CurveCounter = 0;
 }
 
@@ -57,9 +59,15 @@ void TForm1::Button1Click()
     CalculateCurve(k, t1, t2);
 
     TLabel* const axisLabels[] = {Label16, Label17, Label18, Label19};
-    for (std::size_t i = 0; i < AxisLabelTimes.size(); ++i)
-        axisLabels[i]->SetCaption(FloatToStrF(CurvePointAt(AxisLabelTimes[i]).X, ffGeneral, AxisLabelDigits));
+    std::array<std::string, AxisLabelTimes.size()> axisValues;
+    for (std::size_t i = 0; i < AxisLabelTimes.size(); ++i) {
+        axisValues[i] = FloatToStrF(CurvePointAt(AxisLabelTimes[i]).X, ffGeneral, AxisLabelDigits);
+        axisLabels[i]->SetCaption(axisValues[i]);
+    }
 
+    // Described before it is drawn: where plotting fails partway, the segments drawn so far stay.
+    m_drawnCurves.push_back({Image1->Canvas().Pen().Color(), k});
+    Image1->SetDescription(ChartDescription(m_drawnCurves, t1, t2, axisValues));
     PlotCurve(Image1->Canvas());
 }
 
@@ -67,6 +75,8 @@ void TForm1::Button2Click()
 {
     EraseChart(Image1->Canvas());
     DrawGrid(Image1->Canvas());
+    m_drawnCurves.clear();
+    Image1->SetDescription(ChartDescription({}, 0, 0, {}));
 
     for (TLabel* label : {Label16, Label17, Label18, Label19})
         label->SetCaption(BlankAxisLabel);

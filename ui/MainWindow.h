@@ -2,12 +2,15 @@
 
 // The main window: built from MainWindowLayout, with a reference to each control under its
 // name and the published handlers that the layout binds to the three buttons. The handlers
-// only move values between the controls, the model and the chart; no handler catches a
-// failure, which ends the command where it arises and goes to the application's report.
+// only move values between the controls, the model and the chart, and keep the chart's
+// description for a screen reader in step; no handler catches a failure, which ends the
+// command where it arises and goes to the application's report.
 
 #include "platform/controls/Forms.h"
+#include "ui/ChartDescription.h"
 
 #include <cstdint>
+#include <vector>
 
 // The curves drawn since the last clear, modulo 3: it picks the next curve's colour.
 extern std::int32_t CurveCounter;
@@ -64,6 +67,10 @@ public:
     void Button2Click();
     // Exit: closes the window, as its close box does.
     void Button3Click();
+
+private:
+    // The curves on the chart since the last clear, for its description.
+    std::vector<DrawnCurve> m_drawnCurves;
 };
 
 // The main window: null until it is created, set before its constructor runs, and null again

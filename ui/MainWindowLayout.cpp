@@ -12,6 +12,12 @@ constexpr TControlOptions WrapsTransparent{.wordWrap = true, .transparent = true
 constexpr TControlOptions BoldTransparent{.bold = true, .transparent = true};
 constexpr TControlOptions Lowered{.lowered = true};
 
+// For a screen reader: the prompts name their boxes, the chart says what it is (the curves it
+// shows are described by the commands), and each axis value says where it stands.
+constexpr TControlOptions PromptOf(std::string_view box) { return {.bold = true, .focusControl = box}; }
+constexpr TControlOptions AxisValue(std::string_view where) { return {.selectable = true, .accessibleDescription = where}; }
+constexpr TControlOptions Chart{.accessibleName = "График вероятности безошибочного управления"};
+
 // Later rows paint over earlier ones where they overlap: the underscores of Label31 are
 // transparent, so the bold "t" of Label30 under them still shows as the fraction's numerator.
 // The tick texts carry the decimal comma of the locale the window was drawn in; they are
@@ -20,7 +26,7 @@ constexpr std::array<TControlDescription, MainWindowControlCount> controls{{
     {Label, "Label1", {45, 157, 130, 26}, "Коэффициент квалификации оператора", WrapsTransparent},
     {Label, "Label2", {45, 192, 130, 39}, "Время, необходимое для внесения управляющего изменения", WrapsTransparent},
     {Label, "Label3", {45, 239, 81, 26}, "Время реакции человека", WrapsTransparent},
-    {Image, "Image1", {242, 34, 401, 201}, ""},
+    {Image, "Image1", {242, 34, 401, 201}, "", Chart},
     {Label, "Label4", {235, 234, 6, 13}, "0"},
     {Label, "Label5", {226, 27, 15, 13}, "1,0"},
     {Label, "Label6", {227, 208, 15, 13}, "0,1"},
@@ -33,13 +39,13 @@ constexpr std::array<TControlDescription, MainWindowControlCount> controls{{
     {Label, "Label13", {227, 66, 15, 13}, "0,8"},
     {Label, "Label14", {227, 47, 15, 13}, "0,9"},
     {Label, "Label15", {47, 277, 81, 39}, "Вероятность безошибочного управления", Wraps},
-    {Label, "Label16", {339, 240, 15, 13}, "     "},
-    {Label, "Label17", {440, 240, 15, 13}, "     "},
-    {Label, "Label18", {543, 240, 18, 13}, "      "},
-    {Label, "Label19", {641, 240, 18, 13}, "      "},
-    {Label, "Label21", {15, 24, 15, 13}, "k=", Bold},
-    {Label, "Label22", {12, 51, 19, 13}, "t1=", Bold},
-    {Label, "Label23", {12, 79, 19, 13}, "t2=", Bold},
+    {Label, "Label16", {339, 240, 15, 13}, "     ", AxisValue("Значение t/(t1 + t2) при t = 25")},
+    {Label, "Label17", {440, 240, 15, 13}, "     ", AxisValue("Значение t/(t1 + t2) при t = 50")},
+    {Label, "Label18", {543, 240, 18, 13}, "      ", AxisValue("Значение t/(t1 + t2) при t = 75")},
+    {Label, "Label19", {641, 240, 18, 13}, "      ", AxisValue("Значение t/(t1 + t2) при t = 100")},
+    {Label, "Label21", {15, 24, 15, 13}, "k=", PromptOf("Edit1")},
+    {Label, "Label22", {12, 51, 19, 13}, "t1=", PromptOf("Edit2")},
+    {Label, "Label23", {12, 79, 19, 13}, "t2=", PromptOf("Edit3")},
     {Label, "Label25", {21, 157, 20, 13}, "k - ", Bold},
     {Bevel, "Bevel1", {10, 141, 177, 276}, "", Lowered},
     {Label, "Label24", {18, 192, 24, 13}, "t1 - ", Bold},

@@ -3,12 +3,41 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/Text.h"
 
+#include "platform/numeric/Conversions.h"
+#include "platform/numeric/Utf8.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <limits>
+
+namespace {
+
+// The menus' texts, in the program's language.
+constexpr auto CopyCommand = "Копировать";
+constexpr auto SelectAllCommand = "Выделить всё";
+
+// A command of the control's context menu, whose key works while the control has the focus.
+template <typename Run>
+void AddCommand(QWidget* control, const char* text, QKeySequence::StandardKey key, Run run)
+{
+    auto* command = new QAction(ToQString(text), control);
+    command->setShortcut(key);
+    command->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(command, &QAction::triggered, control, run);
+    control->addAction(command);
+    control->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+} // namespace
 
 // --- TLabel ---------------------------------------------------------------------------------
 
@@ -22,6 +51,18 @@ TLabel::TLabel(QWidget* parent, Background background, Wrapping wrapping)
 }
 
 std::string TLabel::Caption() const { return FromQString(text()); }
+
+void TLabel::MakeSelectable()
+{
+    // Selectable by the mouse only: the label takes the focus by a click, never by Tab.
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    AddCommand(this, CopyCommand, QKeySequence::Copy, [this] {
+        if (hasSelectedText())
+            QGuiApplication::clipboard()->setText(selectedText());
+    });
+    AddCommand(this, SelectAllCommand, QKeySequence::SelectAll,
+               [this] { setSelection(0, static_cast<int>(text().size())); });
+}
 
 void TLabel::SetCaption(std::string_view caption)
 {
@@ -64,6 +105,22 @@ bool TEdit::Enabled() const { return isEnabled(); }
 
 void TEdit::SetEnabled(bool enabled) { setEnabled(enabled); }
 
+// The keypad's decimal key sends "." or "," as the keyboard layout has it, whatever the
+// separator that the numbers are read with.
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool decimalKey = event->modifiers().testFlag(Qt::KeypadModifier)
+                            && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+    if (!decimalKey) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    std::string separator;
+    Utf8::Append(separator, DecimalSeparator());
+    insert(ToQString(separator));
+    event->accept();
+}
+
 // --- TButton --------------------------------------------------------------------------------
 
 TButton::TButton(QWidget* parent)
@@ -82,23 +139,56 @@ void TButton::SetCaption(std::string_view caption) { setText(ToQString(caption))
 
 // --- TImage ---------------------------------------------------------------------------------
 
+namespace {
+
+// Without a class of its own in Qt's meta-object system the picture would be an anonymous
+// client area; it is a graphic.
+QAccessibleInterface* ImageAccessibility(const QString&, QObject* object)
+{
+    auto* image = dynamic_cast<TImage*>(object);
+    return image != nullptr ? new QAccessibleWidget(image, QAccessible::Graphic) : nullptr;
+}
+
+// The raster's pixels in place, valid while the raster is.
+QImage RasterView(const TRaster& raster)
+{
+    return QImage(raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine(), QImage::Format_RGB888);
+}
+
+} // namespace
+
 TImage::TImage(QWidget* parent, int width, int height)
     : QWidget(parent)
     , m_raster(width, height)
     , m_canvas(m_raster)
 {
+    static const bool accessibilityInstalled = [] {
+        QAccessible::installFactory(ImageAccessibility);
+        return true;
+    }();
+    (void)accessibilityInstalled;
+
     setFixedSize(width, height);
     // The raster covers every pixel, so nothing needs to be erased under it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_canvas.SetOnChange([this] { update(); });
+
+    // The copy key works where the picture has the focus, which only a click gives it.
+    setFocusPolicy(Qt::ClickFocus);
+    AddCommand(this, CopyCommand, QKeySequence::Copy, [this] { CopyToClipboard(); });
 }
+
+void TImage::SetDescription(std::string_view description) { setAccessibleDescription(ToQString(description)); }
+
+QImage TImage::Picture() const { return RasterView(m_raster).copy(); }
+
+void TImage::CopyToClipboard() const { QGuiApplication::clipboard()->setImage(Picture()); }
 
 void TImage::paintEvent(QPaintEvent*)
 {
     // A view of the raster, not a copy. Without smooth transformation, a scaled screen repeats
     // raster pixels instead of blurring them.
-    const QImage image(m_raster.Bits(), m_raster.Width(), m_raster.Height(), m_raster.BytesPerLine(),
-                       QImage::Format_RGB888);
+    const QImage image = RasterView(m_raster);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRect(0, 0, m_raster.Width(), m_raster.Height()), image);

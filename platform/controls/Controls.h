@@ -10,6 +10,7 @@
 #include "platform/canvas/Canvas.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,11 +37,17 @@ public:
     std::string Caption() const;
     void SetCaption(std::string_view caption);
 
+    // Lets the caption be selected with the mouse and copied: by the context menu, whose
+    // "Копировать" and "Выделить всё" act on the selection and the whole caption, or by the copy
+    // key once a click has given the label the focus.
+    void MakeSelectable();
+
 private:
     void AutoSize();
 };
 
-// A one-line text box.
+// A one-line text box for numbers: the decimal key of the numeric keypad, whichever of "." and
+// "," it sends, types the conversions' decimal separator (DecimalSeparator).
 class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent);
@@ -50,6 +57,9 @@ public:
     // A disabled box shows its text greyed and takes neither focus nor typing.
     bool Enabled() const;
     void SetEnabled(bool enabled);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A push button that runs OnClick when clicked: by the mouse, or by Space or Enter while it has
@@ -65,13 +75,24 @@ public:
 };
 
 // A picture that owns a raster of its own size, created white, and a canvas on it. It shows
-// the raster one to one (one raster pixel per logical pixel, never smoothed) and repaints after
-// the canvas changes it, at the next paint of the event loop: never inside the drawing call.
+// the raster one to one (one raster pixel per logical pixel, never smoothed, so a scaled screen
+// shows each as a sharp block) and repaints after the canvas changes it, at the next paint of
+// the event loop: never inside the drawing call.
+//
+// Its context menu's "Копировать", and the copy key once a click has given it the focus, put
+// the raster on the clipboard as an image, pixel for pixel. A screen reader sees it as a
+// graphic, with the name and description the form gives it.
 class TImage : public QWidget {
 public:
     TImage(QWidget* parent, int width, int height);
 
     TCanvas& Canvas() noexcept { return m_canvas; }
+
+    // What a screen reader says of the picture's content; UTF-8.
+    void SetDescription(std::string_view description);
+    // The raster as an image: a copy, which later drawing leaves as it is.
+    QImage Picture() const;
+    void CopyToClipboard() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

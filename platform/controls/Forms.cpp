@@ -6,14 +6,41 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <QTranslator>
 
 #include <algorithm>
 
 TApplication* Application = nullptr;
+
+namespace {
+
+Qt::FocusPolicy WithoutTabFocus(Qt::FocusPolicy policy)
+{
+    return static_cast<Qt::FocusPolicy>(static_cast<int>(policy) & ~static_cast<int>(Qt::TabFocus));
+}
+
+// The pictures of the icon resource, each in its own size; a null icon when there are none.
+QIcon MainIcon()
+{
+    QIcon icon;
+    const QDir resource(QStringLiteral(":/MAINICON"));
+    for (const QFileInfo& picture : resource.entryInfoList(QDir::Files, QDir::Name))
+        icon.addFile(picture.filePath());
+    return icon;
+}
+
+// The language of the program's texts, for the toolkit's.
+constexpr auto InterfaceLanguage = "ru";
+
+} // namespace
 
 // --- TForm ----------------------------------------------------------------------------------
 
@@ -40,11 +67,26 @@ TForm::TForm(const TFormDescription& description)
     for (const TControlDescription& row : description.controls) {
         QWidget* control = CreateControl(row);
         control->setObjectName(ToQString(row.name));
+        if (!row.options.accessibleName.empty())
+            control->setAccessibleName(ToQString(row.options.accessibleName));
+        if (!row.options.accessibleDescription.empty())
+            control->setAccessibleDescription(ToQString(row.options.accessibleDescription));
         m_controls.push_back({std::string(row.name), control, std::string(row.onClick)});
         if (row.tabOrder != NoTabStop)
             tabStops.emplace_back(row.tabOrder, control);
         else
-            control->setFocusPolicy(Qt::NoFocus);
+            control->setFocusPolicy(WithoutTabFocus(control->focusPolicy()));
+    }
+
+    // A prompt names its control once both exist. As the label's buddy, the control takes its
+    // accessible name from the caption and the label is reported as labelling it.
+    for (const TControlDescription& row : description.controls) {
+        if (row.options.focusControl.empty())
+            continue;
+        auto* label = FindControl<TLabel>(row.name);
+        QWidget* named = FindControl<QWidget>(row.options.focusControl);
+        assert(label != nullptr && named != nullptr);
+        label->setBuddy(named);
     }
 
     std::ranges::sort(tabStops, {}, &std::pair<int, QWidget*>::first);
@@ -64,6 +106,8 @@ QWidget* TForm::CreateControl(const TControlDescription& row)
         auto* label = new TLabel(this,
                                  row.options.transparent ? TLabel::Background::Transparent : TLabel::Background::FormColour,
                                  row.options.wordWrap ? TLabel::Wrapping::WordWrap : TLabel::Wrapping::SingleLine);
+        if (row.options.selectable)
+            label->MakeSelectable();
         if (row.options.bold) {
             QFont bold = label->font();
             bold.setBold(true);
@@ -158,6 +202,14 @@ TApplication::TApplication(int argc, char** argv)
     // the layout font's, so wrapped captions keep the lines they were laid out with.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     m_title = ApplicationTitle(FromQString(QCoreApplication::applicationFilePath()));
+    QApplication::setWindowIcon(MainIcon());
+    QGuiApplication::setDesktopFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    auto toolkitTexts = std::make_unique<QTranslator>();
+    if (toolkitTexts->load(QLocale(QString::fromLatin1(InterfaceLanguage)), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(toolkitTexts.get());
+        m_toolkitTexts = std::move(toolkitTexts);
+    }
     ReadLocaleDecimalSeparator();
     Application = this;
 }

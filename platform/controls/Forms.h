@@ -24,6 +24,7 @@
 #include <vector>
 
 class QCloseEvent;
+class QTranslator;
 
 // Client pixels of the form: x to the right, y downwards, from the client area's top-left.
 struct TBounds {
@@ -40,6 +41,16 @@ struct TControlOptions {
     bool wordWrap = false;     // labels: keep the width, break the caption into lines
     bool transparent = false;  // labels: let what lies behind show through
     bool lowered = false;      // bevels: pressed into the form rather than standing out
+    // Labels: the caption can be selected with the mouse and copied. Such a label takes the
+    // focus when clicked, so that the copy key reaches it, but never by Tab.
+    bool selectable = false;
+    // Labels: the control this label is the prompt of; a screen reader names that control by
+    // the label's caption.
+    std::string_view focusControl = {};
+    // For a screen reader: the name of a control that shows no caption of its own, and what it
+    // says of the control besides its name.
+    std::string_view accessibleName = {};
+    std::string_view accessibleDescription = {};
 };
 
 inline constexpr int NoTabStop = -1;
@@ -73,7 +84,9 @@ struct TFormDescription {
 class TForm : public QWidget {
 public:
     // Builds the window and its controls; the focus goes to the first control of the Tab
-    // cycle once the window is active. The description is only read here.
+    // cycle once the window is active. Controls outside the Tab cycle take no focus by Tab;
+    // those that copy (a selectable label, a picture) still take it by a click. The
+    // description is only read here.
     explicit TForm(const TFormDescription& description);
     ~TForm() override;
 
@@ -151,6 +164,12 @@ public:
     // Only the program's name reaches Qt. The program takes no command line, so Qt's own
     // options (-style, -platform, ...) are not read from it either; Qt's environment
     // variables still apply.
+    //
+    // The application's icon is the resource MAINICON: every picture under the resource
+    // directory :/MAINICON, one per size; without one, the window system's default. The
+    // program's desktop entry is expected under the executable's own name. The toolkit's own
+    // texts (the standard context menus) are Russian, as the program's are, where Qt's
+    // translations are installed.
     TApplication(int argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -215,6 +234,7 @@ private:
     int m_argc;
     char* m_argv[2];
     std::unique_ptr<QtApplication> m_qt;
+    std::unique_ptr<QTranslator> m_toolkitTexts;
     std::string m_title;
     std::vector<std::unique_ptr<TForm>> m_forms;  // after m_qt: destroyed before it
     TForm* m_mainForm = nullptr;

@@ -50,9 +50,19 @@
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Debian's tools only: nothing installed by hand elsewhere on a machine takes part in a test.
 E2E_PATH=/usr/sbin:/usr/bin:/sbin:/bin
-E2E_SCREEN=1280x1024x24
+E2E_SCREEN=${E2E_SCREEN:-1280x1024x24}
 E2E_WAIT_SECONDS=${E2E_WAIT_SECONDS:-20}
-E2E_DBUS_FD_LIMIT_WARNING='^dbus-daemon\[[0-9]+\]: \[session uid=[0-9]+ pid=[0-9]+\] org\.freedesktop\.DBus\.Error\.AccessDenied: Failed to set fd limit to [0-9]+: Operation not permitted$'
+# What the buses say of themselves, not of the program: the session bus, and the accessibility
+# bus that a screen reader's test starts, each naming the services they start, and the registry
+# of accessible programs announcing itself.
+E2E_DBUS_PREFIX='^dbus-daemon\[[0-9]+\]: (\[session uid=[0-9]+ pid=[0-9]+\] )?'
+E2E_DBUS_FD_LIMIT_WARNING="${E2E_DBUS_PREFIX}org\.freedesktop\.DBus\.Error\.AccessDenied: Failed to set fd limit to [0-9]+: Operation not permitted\$"
+E2E_DBUS_NOTICES=(
+    "$E2E_DBUS_FD_LIMIT_WARNING"
+    "${E2E_DBUS_PREFIX}Activating service name='[^']+' requested by ':[0-9.]+' \\(uid=[0-9]+ pid=[0-9]+ comm=\".*\"\\)\$"
+    "${E2E_DBUS_PREFIX}Successfully activated service '[^']+'\$"
+    '^SpiRegistry daemon is running with well-known name - org\.a11y\.atspi\.Registry$'
+)
 
 declare -A E2E_PID=() E2E_WINDOW=()
 E2E_HELPER_PIDS=()
@@ -85,12 +95,18 @@ e2e_begin() {
         # timeout signals its whole process group, so even a stuck test leaves nothing behind; a
         # signal to this shell is passed on to it, since that group no longer has the terminal.
         # As root without CAP_SYS_RESOURCE (in a container), dbus-daemon warns that it cannot
-        # raise its limit of open files; that one line says nothing about the program.
-        local status=0 filter filter_pid session
-        exec {filter}> >(grep --line-buffered -v -E "$E2E_DBUS_FD_LIMIT_WARNING" >&2)
+        # raise its limit of open files; that line, like the buses' other notices, says nothing
+        # about the program.
+        # The services the buses start write to the session's output as well as its errors.
+        local status=0 filter filter_pid out_filter out_filter_pid session notice patterns=()
+        for notice in "${E2E_DBUS_NOTICES[@]}"; do patterns+=(-e "$notice"); done
+        exec {filter}> >(grep --line-buffered -v -E "${patterns[@]}" >&2)
         filter_pid=$!
+        exec {out_filter}> >(grep --line-buffered -v -E "${patterns[@]}")
+        out_filter_pid=$!
         timeout --kill-after=10 "${E2E_TIMEOUT:-120}" \
-            dbus-run-session -- env E2E_SESSION=1 bash "$0" "$@" 2>&"$filter" {filter}>&- &
+            dbus-run-session -- env E2E_SESSION=1 bash "$0" "$@" \
+            >&"$out_filter" 2>&"$filter" {filter}>&- {out_filter}>&- &
         session=$!
         trap 'kill -TERM "$session" 2>/dev/null || true' HUP INT TERM
         # A trapped signal interrupts the wait; the session still has to clean up.
@@ -99,8 +115,9 @@ e2e_begin() {
             status=0
             wait "$session" || status=$?
         done
-        exec {filter}>&-
+        exec {filter}>&- {out_filter}>&-
         wait "$filter_pid" || true
+        wait "$out_filter_pid" || true
         [ "$status" -ne 124 ] || e2e_log "FAIL: not done within E2E_TIMEOUT=${E2E_TIMEOUT:-120} s"
         exit "$status"
     fi

@@ -2,9 +2,12 @@
 # A program's window on a real X display with a window manager: it appears, has its size and
 # looks as it should, a close through the window manager ends it with 0, and it prints nothing.
 #
-# Usage: window.sh minimal PATH   the toolkit's floor, bench/minimal-window
-#        window.sh main PATH      the program, operator-reliability
+# Usage: window.sh minimal PATH       the toolkit's floor, bench/minimal-window
+#        window.sh main PATH          the program, operator-reliability
+#        window.sh main-scaled PATH   the program on a screen scaled by 2
 set -euo pipefail
+# A screen scaled by 2 needs room for a window twice the size, where the layout places it.
+[ "${1:-}" != main-scaled ] || export E2E_SCREEN=2560x1600x24
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_begin "$@"
 
@@ -104,8 +107,45 @@ check_main_window() {
     e2e_expect_quiet app err
 }
 
+# On a screen scaled by 2 the client area is twice the size in device pixels, and the chart
+# shows each raster pixel as a block of 2 x 2: sampling one pixel of each block and blowing the
+# result up again gives back the same picture.
+scaled_chart_is_blocks() {
+    local shot=$E2E_DIR/scaled.png x y w h
+    read -r x y w h <<<"$chart_area"
+    e2e_screenshot app "$shot"
+    timeout 20 convert "$shot" -crop "$((2 * w))x$((2 * h))+$((2 * x))+$((2 * y))" +repage "$E2E_DIR/chart.png"
+    local size
+    size=$(timeout 10 identify -format '%w %h' "$E2E_DIR/chart.png")
+    e2e_expect_equal "the chart's size in device pixels" "$((2 * w)) $((2 * h))" "$size"
+    local colours
+    colours=$(e2e_colours "$E2E_DIR/chart.png" 0 0 $((2 * w)) $((2 * h)) | sort | tr '\n' ' ')
+    if [ "$colours" != "$(tr ' ' '\n' <<<"$chart_colours" | sort | tr '\n' ' ')" ]; then
+        E2E_LAST="the chart area shows $colours"
+        return 1
+    fi
+    timeout 20 convert "$E2E_DIR/chart.png" -sample 50% -sample 200% "$E2E_DIR/blocks.png"
+    local different
+    different=$(timeout 20 compare -metric AE "$E2E_DIR/chart.png" "$E2E_DIR/blocks.png" null: 2>&1) || true
+    E2E_LAST="$different device pixels differ from their block"
+    [ "$different" = 0 ]
+}
+
+check_scaled_main_window() {
+    local binary=$1 width height
+    e2e_launch app QT_SCALE_FACTOR=2 -- "$binary"
+    e2e_find_window app
+    read -r _ _ width height <<<"$(e2e_client_geometry app)"
+    e2e_expect_equal "the client size in device pixels" "$((2 * 707)) $((2 * 424))" "$width $height"
+    e2e_wait_for 10 "the chart drawn in sharp 2 x 2 blocks" scaled_chart_is_blocks
+    e2e_click_close_box app
+    e2e_expect_exit app 0 10
+    e2e_expect_quiet app both
+}
+
 case ${1:-} in
 minimal) check_minimal_window "$2" ;;
 main) check_main_window "$2" ;;
-*) e2e_fail "usage: window.sh minimal|main PATH" ;;
+main-scaled) check_scaled_main_window "$2" ;;
+*) e2e_fail "usage: window.sh minimal|main|main-scaled PATH" ;;
 esac

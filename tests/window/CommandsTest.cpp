@@ -15,22 +15,6 @@
 
 namespace {
 
-// The separator for one test, put back afterwards, so that no test leaks its locale.
-class ScopedSeparator {
-public:
-    explicit ScopedSeparator(char32_t separator)
-        : m_saved(DecimalSeparator())
-    {
-        SetDecimalSeparator(separator);
-    }
-    ~ScopedSeparator() { SetDecimalSeparator(m_saved); }
-    ScopedSeparator(const ScopedSeparator&) = delete;
-    ScopedSeparator& operator=(const ScopedSeparator&) = delete;
-
-private:
-    char32_t m_saved;
-};
-
 // The application's locale for one test, announced as a change of the settings, and the
 // locale of before announced again afterwards.
 class ScopedLocale {

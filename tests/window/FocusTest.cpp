@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QTest>
 
+#include <initializer_list>
+#include <set>
+
 namespace {
 
 // Presses the key where the focus is, as the keyboard does.
@@ -33,12 +36,34 @@ TEST_F(MainWindowTest, TabVisitsTheBoxesAndButtonsInOrderAndWraps)
         EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Backtab, Qt::ShiftModifier), expected) << expected->objectName().toStdString();
 }
 
-TEST_F(MainWindowTest, OnlyBoxesAndButtonsTakeTheFocus)
+// Tab reaches only the boxes and buttons. What can be copied from, the axis values and the
+// chart, takes the focus by a click, so that the copy key reaches it; nothing else takes it.
+TEST_F(MainWindowTest, OnlyBoxesAndButtonsTakeTheFocusByTab)
 {
+    const std::set<QWidget*> copyable{Form1->Label16, Form1->Label17, Form1->Label18, Form1->Label19, Form1->Image1};
     for (QWidget* control : Form1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const bool focusable = dynamic_cast<TEdit*>(control) != nullptr || dynamic_cast<TButton*>(control) != nullptr;
-        EXPECT_EQ(control->focusPolicy() != Qt::NoFocus, focusable) << control->objectName().toStdString();
+        const bool tabStop = dynamic_cast<TEdit*>(control) != nullptr || dynamic_cast<TButton*>(control) != nullptr;
+        const Qt::FocusPolicy expected = tabStop ? Qt::StrongFocus : copyable.contains(control) ? Qt::ClickFocus : Qt::NoFocus;
+        EXPECT_EQ(control->focusPolicy(), expected) << control->objectName().toStdString();
     }
+}
+
+// A click on an axis value or the chart leaves the Tab cycle as it was: Tab from there goes on
+// into the boxes and buttons, and the cycle from Edit1 on is unchanged.
+TEST_F(MainWindowTest, TabFromAClickedAxisValueOrChartReturnsToTheCycle)
+{
+    ShowActive();
+    const std::set<QWidget*> cycle{Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Button1, Form1->Button2, Form1->Button3};
+    for (QWidget* clicked : std::initializer_list<QWidget*>{Form1->Label16, Form1->Label19, Form1->Image1}) {
+        SCOPED_TRACE(clicked->objectName().toStdString());
+        QTest::mouseClick(clicked, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        EXPECT_EQ(QApplication::focusWidget(), clicked);
+        EXPECT_TRUE(cycle.contains(PressWhereTheFocusIs(Qt::Key_Tab)));
+    }
+    Form1->Edit1->setFocus();
+    const QWidget* forward[] = {Form1->Edit2, Form1->Edit3, Form1->Button1, Form1->Button2, Form1->Button3, Form1->Edit1};
+    for (const QWidget* expected : forward)
+        EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Tab), expected) << expected->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, TabPassesOverDisabledBoxes)

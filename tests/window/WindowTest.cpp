@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 
 void MainWindowTest::ShowActive()
 {
@@ -11,6 +12,23 @@ void MainWindowTest::ShowActive()
 }
 
 QImage MainWindowTest::Grab() { return Form1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+bool WithPopup(const std::function<void()>& open, const std::function<void(QMenu&)>& inspect)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        shown = true;
+        inspect(*menu);
+        if (menu->isVisible())
+            menu->close();
+    });
+    open();
+    QCoreApplication::processEvents();
+    return shown;
+}
 
 bool IsDark(QRgb pixel) { return qGray(pixel) < 128; }
 

@@ -4,15 +4,18 @@
 // a catcher for error boxes, and pixel helpers on grabbed windows. The test executable's main
 // runs everything on Qt's offscreen platform.
 
+#include "platform/numeric/Conversions.h"
 #include "tools/offscreen/Offscreen.h"
 #include "ui/MainWindow.h"
 
 #include <QImage>
+#include <QMenu>
 #include <QRect>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -21,6 +24,22 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 // The executable is window_tests, so the error box's caption is its title.
 inline const QString TestTitle = QStringLiteral("window_tests");
+
+// The conversions' separator for one test, put back afterwards, so that no test leaks it.
+class ScopedSeparator {
+public:
+    explicit ScopedSeparator(char32_t separator)
+        : m_saved(DecimalSeparator())
+    {
+        SetDecimalSeparator(separator);
+    }
+    ~ScopedSeparator() { SetDecimalSeparator(m_saved); }
+    ScopedSeparator(const ScopedSeparator&) = delete;
+    ScopedSeparator& operator=(const ScopedSeparator&) = delete;
+
+private:
+    char32_t m_saved;
+};
 
 class MainWindowTest : public testing::Test {
 protected:
@@ -36,6 +55,11 @@ protected:
     static void ShowActive();
     static QImage Grab();
 };
+
+// Runs `inspect` on the context menu or other popup that `open` shows, from inside the popup's
+// own event loop, which `inspect` must end (by choosing an item or closing the popup). False
+// when no popup was shown.
+bool WithPopup(const std::function<void()>& open, const std::function<void(QMenu&)>& inspect);
 
 // Pixels far from the form's background: text, frames, the chart's lines.
 bool IsDark(QRgb pixel);

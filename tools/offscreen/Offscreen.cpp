@@ -13,13 +13,16 @@ namespace {
 
 std::function<void(const QString&)> warningReceiver;
 
-// The offscreen platform cannot pass a window's size limits on, having no window system to pass
-// them to, and says so whenever a shown window changes them: the message box fixes its size
-// after it is shown. On a real window system the limits are passed on; the tests of the program
-// under X show that nothing warns there.
+// The offscreen platform has no window system to pass a window's size limits to, to raise a
+// window on or to grab the keyboard from, and says so whenever a window asks: the message box
+// fixes its size after it is shown, a context menu raises itself and grabs the keyboard. On a
+// real window system they are done; the tests of the program under X show that nothing warns
+// there.
 bool IsOffscreenLimitation(const QString& message)
 {
-    return message == QLatin1String("This plugin does not support propagateSizeHints()");
+    return message == QLatin1String("This plugin does not support propagateSizeHints()")
+           || message == QLatin1String("This plugin does not support raise()")
+           || message == QLatin1String("This plugin does not support grabbing the keyboard");
 }
 
 void ReceiveQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)

@@ -1,0 +1,119 @@
+// What a screen reader learns of the window through Qt's accessibility interfaces: the names of
+// the boxes and buttons, the chart's name and its description as the commands change it. The
+// AT-SPI test under X (tests/e2e/accessibility.sh) reads the same through the desktop's bus.
+
+#include "tests/window/WindowTest.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QTest>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+QAccessibleInterface* Accessible(QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    EXPECT_NE(accessible, nullptr) << control->objectName().toStdString();
+    return accessible;
+}
+
+std::string Text(QWidget* control, QAccessible::Text which)
+{
+    QAccessibleInterface* accessible = Accessible(control);
+    return accessible ? accessible->text(which).toStdString() : std::string();
+}
+
+TEST_F(MainWindowTest, EveryBoxIsNamedByItsPromptAndEveryButtonByItsCaption)
+{
+    const std::pair<QWidget*, const char*> named[] = {
+        {Form1->Edit1, "k="},        {Form1->Edit2, "t1="},       {Form1->Edit3, "t2="},
+        {Form1->Button1, "Рассчет"}, {Form1->Button2, "Очистить"}, {Form1->Button3, "Выход"},
+    };
+    for (const auto& [control, name] : named) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_EQ(Text(control, QAccessible::Name), name);
+    }
+    const std::pair<TEdit*, TLabel*> prompts[] = {
+        {Form1->Edit1, Form1->Label21}, {Form1->Edit2, Form1->Label22}, {Form1->Edit3, Form1->Label23}};
+    for (const auto& [edit, label] : prompts) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        QAccessibleInterface* accessible = Accessible(edit);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+        const auto labelledBy = accessible->relations(QAccessible::Label);
+        ASSERT_EQ(labelledBy.size(), 1);
+        EXPECT_EQ(labelledBy.front().first->object(), label);
+    }
+}
+
+TEST_F(MainWindowTest, TheChartIsAGraphicWithAName)
+{
+    QAccessibleInterface* chart = Accessible(Form1->Image1);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->role(), QAccessible::Graphic);
+    EXPECT_EQ(Text(Form1->Image1, QAccessible::Name), "График вероятности безошибочного управления");
+    EXPECT_EQ(Text(Form1->Image1, QAccessible::Description), "Сетка без кривых.");
+}
+
+TEST_F(MainWindowTest, EveryAxisValueSaysWhereItStands)
+{
+    const std::pair<TLabel*, const char*> values[] = {
+        {Form1->Label16, "Значение t/(t1 + t2) при t = 25"},
+        {Form1->Label17, "Значение t/(t1 + t2) при t = 50"},
+        {Form1->Label18, "Значение t/(t1 + t2) при t = 75"},
+        {Form1->Label19, "Значение t/(t1 + t2) при t = 100"},
+    };
+    for (const auto& [label, description] : values) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(Text(label, QAccessible::Description), description);
+    }
+}
+
+// The description follows the chart through a round of curves, a failed calculation and a clear.
+// The axis values of t1 + t2 = 10 are 25/10, 50/10, 75/10 and 100/10.
+TEST_F(MainWindowTest, TheChartsDescriptionFollowsTheCurvesDrawn)
+{
+    const ScopedSeparator comma(U',');
+    ShowActive();
+    struct Step {
+        const char* what;
+        const char* k;  // null: the clear command
+        const char* description;
+    };
+    const Step steps[] = {
+        {"first curve", "2", "Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 2. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10."},
+        {"second", "0,5",
+         "Кривых: 2; t1 = 5; t2 = 5. Чёрная: k = 2. Зелёная: k = 0,5. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10."},
+        {"a k that is no number draws nothing", "x",
+         "Кривых: 2; t1 = 5; t2 = 5. Чёрная: k = 2. Зелёная: k = 0,5. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10."},
+        // The failed calculation advanced the colour: red is skipped, the next curve is black.
+        {"after the failure", "-1,25",
+         "Кривых: 3; t1 = 5; t2 = 5. Чёрная: k = 2. Зелёная: k = 0,5. Чёрная: k = -1,25. "
+         "Под осью t/(t1 + t2): 2,5; 5; 7,5; 10."},
+        {"clear", nullptr, "Сетка без кривых."},
+        {"first after the clear", "1E20",
+         "Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 1E20. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10."},
+    };
+    const BoxCatcher boxes;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.k == nullptr) {
+            QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        } else {
+            Form1->Edit1->SetText(step.k);
+            if (Form1->Edit2->Enabled())
+                Form1->Edit2->SetText("5");
+            if (Form1->Edit3->Enabled())
+                Form1->Edit3->SetText("5");
+            QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Text(Form1->Image1, QAccessible::Description), step.description);
+    }
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+} // namespace
