@@ -1,6 +1,7 @@
 // The window tests' own main: Qt's offscreen platform whatever the machine has, Qt's own look
 // whatever the desktop's settings, and any warning from Qt fails the run, since the terminal
-// must stay clean.
+// must stay clean. Built with WINDOW_TESTS_SCALE_FACTOR, it tells Qt before it starts that the
+// screen has that many device pixels to each logical one, as QT_SCALE_FACTOR tells a program.
 
 #include "platform/controls/Forms.h"
 #include "tools/offscreen/Offscreen.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -26,6 +28,9 @@ void FailOnWarning(const QString& message)
 int main(int argc, char* argv[])
 {
     const OffscreenSession offscreen(FailOnWarning);
+#ifdef WINDOW_TESTS_SCALE_FACTOR
+    ::setenv("QT_SCALE_FACTOR", WINDOW_TESTS_SCALE_FACTOR, 1);
+#endif
 
     testing::InitGoogleTest(&argc, argv);
     int result = 0;
