@@ -36,8 +36,13 @@ public:
     std::string Caption() const;
     void SetCaption(std::string_view caption);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void AutoSize();
+
+    QSize m_autoSize;  // what AutoSize last gave; invalid before it ran and after a font change
 };
 
 // A one-line text box.
@@ -79,6 +84,7 @@ protected:
 private:
     TRaster m_raster;
     TCanvas m_canvas;
+    bool m_updatePending = false;  // an update asked for and not painted yet
 };
 
 // A rectangular frame, one etched line, pressed into the form or standing out of it. It paints
