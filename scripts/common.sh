@@ -54,9 +54,9 @@ window_packages=(fonts-liberation fonts-dejavu-core locales)
 window_locale=ru_RU.UTF-8
 
 # What the end-to-end tests and the start-up measurement run on: a virtual display and a window
-# manager in a D-Bus session of their own, xdotool to drive them, ImageMagick for screenshots,
-# and a font for the toolkit's floor.
-e2e_packages=(xvfb xauth openbox dbus-daemon xdotool x11-utils wmctrl imagemagick fonts-dejavu-core)
+# manager in a D-Bus session of their own, xdotool to drive them, xclip to paste through the
+# clipboard, ImageMagick for screenshots, and a font for the toolkit's floor.
+e2e_packages=(xvfb xauth openbox dbus-daemon xdotool xclip x11-utils wmctrl imagemagick fonts-dejavu-core)
 
 # What the fuzz build needs besides: clang with its libFuzzer and sanitizer runtimes.
 fuzz_packages=(clang libclang-rt-14-dev)
