@@ -1,6 +1,7 @@
 // Text to number and number to text per call, over the kind of texts the window reads and
 // writes: typed inputs, and the axis values t / (t1 + t2).
 
+#include "bench/Window.h"
 #include "platform/numeric/Conversions.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +29,25 @@ void BM_StrToFloat(benchmark::State& state)
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StrToFloat);
+
+// A mebibyte of digits, the longest way through the reading: every digit is accumulated before
+// the value turns out to be beyond the range, and the error's message holds the whole text.
+void BM_StrToFloatLongText(benchmark::State& state)
+{
+    const std::string text(Bench::LongTextBytes, '7');
+    benchmark::IterationCount failures = 0;
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(StrToFloat(text, U','));
+        } catch (const EConvertError& error) {
+            benchmark::DoNotOptimize(error.Message().data());
+            ++failures;
+        }
+    }
+    if (failures != state.iterations())
+        state.SkipWithError("a mebibyte of digits was read as a number");
+}
+BENCHMARK(BM_StrToFloatLongText)->Unit(benchmark::kMicrosecond);
 
 const double values[] = {
     2.5, 5, 7.5, 10, 25.0 / 3, 50.0 / 3, 25, 100.0 / 3, 0.625, 0.8333333333333334, 1e-5, 0.25,

@@ -83,7 +83,56 @@ def write(target, name, data):
     (folder / name).write_bytes(data)
 
 
+
+# The form's actions (FormCommandsFuzzer.cpp): the low three bits pick the action, the rest the
+# box, separator or locale.
+def typed(box, text):
+    data = text.encode("utf-8")
+    assert len(data) < 256
+    return bytes([0 | box << 3, len(data)]) + data
+
+
+def typed_utf16(box, units):
+    return bytes([1 | box << 3, len(units)]) + b"".join(struct.pack("<H", unit) for unit in units)
+
+
+CALCULATE, CLEAR, EXIT = bytes([2]), bytes([3]), bytes([4])
+
+
+def separator(index):  # ",", ".", U+066B
+    return bytes([5 | index << 3])
+
+
+def locale(index):  # C, Russian, German, English, Arabic of Egypt
+    return bytes([6 | index << 3])
+
+
+def curve(k, t1, t2):
+    return typed(0, k) + typed(1, t1) + typed(2, t2) + CALCULATE
+
+
+actions = {
+    "three-curves-and-a-clear": separator(0) + curve("2", "5", "5") + typed(0, "1") + CALCULATE
+    + typed(0, "0,5") + CALCULATE + typed(0, "4") + CALCULATE + CLEAR + curve("1", "1", "2"),
+    "calculate-at-start": CALCULATE + CALCULATE + CLEAR,
+    "each-failure-in-turn": separator(0) + curve("", "5", "5") + CLEAR + curve("1E400", "5", "5") + CLEAR
+    + curve("2", "3", "-3") + CLEAR + curve("-1", "1", "2") + CLEAR + curve("2", "5,0,", "5"),
+    "markup-and-control-characters": separator(0) + curve("<b>x</b>", "\t5", "5\x00") + CLEAR
+    + curve("\x1b[1m", "\r\n", "&amp;"),
+    "lone-surrogates": separator(1) + typed_utf16(0, [0xD800]) + typed_utf16(1, [0x0035, 0xDC00])
+    + typed(2, "5") + CALCULATE,
+    "separator-changes": separator(1) + curve("2.5", "5", "5") + separator(0) + typed(0, "2,5") + CALCULATE
+    + separator(2) + typed(0, "2٫5") + CALCULATE,
+    "locale-changes": locale(1) + curve("2,5", "5", "5") + locale(0) + typed(0, "2.5") + CALCULATE
+    + locale(4) + typed(0, "2٫5") + CALCULATE + locale(2) + CLEAR,
+    "exit-and-start-again": curve("2", "5", "5") + EXIT + curve("2", "5", "5") + EXIT,
+    "limits": separator(1) + curve("1e4932", "1e-400", "1.7976931348623157e308") + CLEAR
+    + curve("5", "1e-320", "0") + CLEAR + curve("1e5000", "", ""),
+}
+
 for name, text in texts.items():
     write("text-to-number", name, text.encode("utf-8"))
 for name, value in doubles.items():
     write("number-to-text", name, (b"," if name.startswith("comma") else b".") + struct.pack("<d", value))
+for name, data in actions.items():
+    write("form-commands", name, data)

@@ -55,10 +55,11 @@ window_packages=(fonts-liberation fonts-dejavu-core qt6-translations-l10n locale
 window_locale=ru_RU.UTF-8
 
 # What the end-to-end tests and the start-up measurement run on: a virtual display and a window
-# manager in a D-Bus session of their own, xdotool to drive them, ImageMagick for screenshots,
+# manager in a D-Bus session of their own, xdotool to drive them, xclip to paste through the
+# clipboard, ImageMagick for screenshots,
 # a font for the toolkit's floor, and AT-SPI with its Python binding to read the window as a
 # screen reader does.
-e2e_packages=(xvfb xauth openbox dbus-daemon xdotool x11-utils wmctrl imagemagick fonts-dejavu-core
+e2e_packages=(xvfb xauth openbox dbus-daemon xdotool xclip x11-utils wmctrl imagemagick fonts-dejavu-core
               at-spi2-core python3-pyatspi)
 
 # What building and checking the Debian package needs: dpkg-shlibdeps for its dependencies, file,

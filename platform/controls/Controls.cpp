@@ -10,6 +10,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QClipboard>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -66,8 +67,21 @@ void TLabel::MakeSelectable()
 
 void TLabel::SetCaption(std::string_view caption)
 {
-    setText(ToQString(caption));
+    const QString text = ToQString(caption);
+    // The caption it shows, at the size measured for it in this font: laying it out and
+    // painting it again would change nothing. Each calculation with t1 and t2 locked writes
+    // the same four axis values again.
+    if (text == this->text() && size() == m_autoSize)
+        return;
+    setText(text);
     AutoSize();
+}
+
+void TLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_autoSize = QSize();
+    QLabel::changeEvent(event);
 }
 
 // Measured as QLabel paints: the height of the laid-out lines, and for a label that does not
@@ -82,12 +96,14 @@ void TLabel::AutoSize()
     const int flags = static_cast<int>(alignment().toInt());
     if (wordWrap()) {
         resize(width(), metrics.boundingRect(QRect(0, 0, width(), Unbounded), flags | Qt::TextWordWrap, text()).height());
+        m_autoSize = size();
         return;
     }
     int widest = 0;
     for (const QString& line : text().split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     resize(widest, metrics.boundingRect(QRect(0, 0, Unbounded, Unbounded), flags, text()).height());
+    m_autoSize = size();
 }
 
 // --- TEdit ----------------------------------------------------------------------------------
@@ -171,7 +187,14 @@ TImage::TImage(QWidget* parent, int width, int height)
     setFixedSize(width, height);
     // The raster covers every pixel, so nothing needs to be erased under it.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_canvas.SetOnChange([this] { update(); });
+    // One pending update covers every change until the paint: a curve changes the raster a
+    // hundred times in one command.
+    m_canvas.SetOnChange([this] {
+        if (!m_updatePending) {
+            m_updatePending = true;
+            update();
+        }
+    });
 
     // The copy key works where the picture has the focus, which only a click gives it.
     setFocusPolicy(Qt::ClickFocus);
@@ -186,6 +209,7 @@ void TImage::CopyToClipboard() const { QGuiApplication::clipboard()->setImage(Pi
 
 void TImage::paintEvent(QPaintEvent*)
 {
+    m_updatePending = false;
     // A view of the raster, not a copy. Without smooth transformation, a scaled screen repeats
     // raster pixels instead of blurring them.
     const QImage image = RasterView(m_raster);

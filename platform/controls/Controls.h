@@ -42,8 +42,13 @@ public:
     // key once a click has given the label the focus.
     void MakeSelectable();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void AutoSize();
+
+    QSize m_autoSize;  // what AutoSize last gave; invalid before it ran and after a font change
 };
 
 // A one-line text box for numbers: the decimal key of the numeric keypad, whichever of "." and
@@ -100,6 +105,7 @@ protected:
 private:
     TRaster m_raster;
     TCanvas m_canvas;
+    bool m_updatePending = false;  // an update asked for and not painted yet
 };
 
 // A rectangular frame, one etched line, pressed into the form or standing out of it. It paints

@@ -1,0 +1,113 @@
+// The whole calculate command on the real window, beside one repaint of its picture alone.
+//
+// The window is the program's TForm1 on Qt's offscreen platform, shown and exposed, so that a
+// repaint really paints into the window's backing store. A command is what a calculation makes
+// the program do: the three texts set, the click, the axis labels and the raster updated, and
+// the picture repainted. QWidget::repaint paints at once everything of the window that waits
+// to be painted, so a box or a label that changed is painted in it as well.
+
+#include "bench/Window.h"
+
+#include "tools/offscreen/Offscreen.h"
+#include "ui/MainWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+struct Inputs {
+    const char* k;
+    const char* t1;
+    const char* t2;
+};
+
+// Two calculations each, taken in turn. Whole numbers read the same under either separator.
+//   next curve: a new k over the locked t1 and t2, which are set again as they stand, so the
+//     four axis values stay as they are: the way the window is used to compare curves.
+//   new times: every text changes, and so do the four axis values: a calculation after a clear.
+//   repeated: the same texts again, so nothing but the picture has anything new to paint: the
+//     program's own part of a command.
+constexpr std::array<Inputs, 2> nextCurve{{{"2", "5", "5"}, {"1", "5", "5"}}};
+constexpr std::array<Inputs, 2> newTimes{{{"2", "5", "5"}, {"1", "1", "2"}}};
+constexpr std::array<Inputs, 2> repeated{{{"2", "5", "5"}, {"2", "5", "5"}}};
+
+void RunCommands(benchmark::State& state, const std::array<Inputs, 2>& inputs)
+{
+    TForm1* const form = Bench::ShownWindow(state);
+    if (form == nullptr)
+        return;
+    // A command that failed would show the error box and wait in it for an OK: this closes it,
+    // and the run is reported as failed.
+    BoxCatcher catcher;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const Inputs& input = inputs[next];
+        next ^= 1;
+        // The boxes of t1 and t2 are locked after the first command; their texts can still be
+        // set from here.
+        form->Edit1->SetText(input.k);
+        form->Edit2->SetText(input.t1);
+        form->Edit3->SetText(input.t2);
+        form->Button1->click();
+        form->Image1->repaint();
+    }
+    if (!catcher.Boxes().empty())
+        state.SkipWithError("the command showed an error box");
+}
+
+void BM_CalculateCommand(benchmark::State& state) { RunCommands(state, nextCurve); }
+BENCHMARK(BM_CalculateCommand);
+
+void BM_CalculateCommandNewTimes(benchmark::State& state) { RunCommands(state, newTimes); }
+BENCHMARK(BM_CalculateCommandNewTimes);
+
+void BM_CalculateCommandRepeated(benchmark::State& state) { RunCommands(state, repeated); }
+BENCHMARK(BM_CalculateCommandRepeated);
+
+void BM_RepaintFloor(benchmark::State& state)
+{
+    TForm1* const form = Bench::ShownWindow(state);
+    if (form == nullptr)
+        return;
+    for (auto _ : state)
+        form->Image1->repaint();
+}
+BENCHMARK(BM_RepaintFloor);
+
+// A calculation with a mebibyte of digits pasted into the k box, which keeps as much of it as
+// a line edit holds (counter box_chars): no valid value, so the error box shows the text. The
+// box is closed from a zero timer in its own loop as soon as it is up, so the figure is the
+// time from the paste to the box.
+void BM_CalculateCommandLongText(benchmark::State& state)
+{
+    TForm1* const form = Bench::ShownWindow(state);
+    if (form == nullptr)
+        return;
+    QGuiApplication::clipboard()->setText(QString(static_cast<qsizetype>(Bench::LongTextBytes), QLatin1Char('7')));
+    BoxCatcher catcher;
+    std::size_t boxes = 0;
+    qsizetype held = 0;
+    for (auto _ : state) {
+        form->Edit1->clear();
+        form->Edit1->paste();
+        form->Button1->click();
+        form->Image1->repaint();
+        if (catcher.Boxes().size() != ++boxes) {
+            state.SkipWithError("the command showed no error box");
+            break;
+        }
+        held = form->Edit1->text().size();
+    }
+    state.counters["box_chars"] = static_cast<double>(held);
+    QGuiApplication::clipboard()->clear();
+    form->Edit1->clear();
+}
+BENCHMARK(BM_CalculateCommandLongText)->Unit(benchmark::kMillisecond);
+
+} // namespace
