@@ -24,6 +24,9 @@ e2e_expect_equal "the error box's caption" 'Ошибка' "$(e2e_caption box)"
 e2e_key Return
 e2e_wait_window_gone box
 
+# Twice on the same spot: the second click finds the pointer already there.
+# shellcheck disable=SC2086 # x and y
+e2e_click app $first_box
 # shellcheck disable=SC2086 # x and y
 e2e_click app $first_box
 e2e_type "$first_text"

@@ -348,10 +348,22 @@ e2e_activate() {
 }
 
 # The pointer really moves there (XTEST), so the click reaches whatever a person would hit.
+e2e_pointer_at() {
+    local location
+    location=$(xdotool getmouselocation --shell 2>/dev/null) || return 1
+    grep -qx "X=$1" <<<"$location" && grep -qx "Y=$2" <<<"$location"
+}
+
 e2e_click() {
     e2e_need_window "$1"
-    timeout 5 xdotool mousemove --sync --window "${E2E_WINDOW[$1]}" "$2" "$3" click "${4:-1}" ||
-        e2e_fail "clicking $1 at $2, $3 failed"
+    local left top
+    read -r left top _ _ <<<"$(e2e_client_geometry "$1")"
+    # Moved, then seen where it should be, before the click: xdotool's own --sync waits for a
+    # motion event, which never comes when the pointer already stands there.
+    timeout 5 xdotool mousemove --window "${E2E_WINDOW[$1]}" "$2" "$3" ||
+        e2e_fail "moving the pointer over $1 to $2, $3 failed"
+    e2e_wait_for 5 "the pointer over $1 at $2, $3" e2e_pointer_at $((left + $2)) $((top + $3))
+    timeout 5 xdotool click "${4:-1}" || e2e_fail "clicking $1 at $2, $3 failed"
 }
 
 # Only what the display's US keyboard map has keys for: xdotool types any other character by
