@@ -92,20 +92,8 @@ const std::array<LocaleChoice, 5>& Locales()
     return locales;
 }
 
-// Qt's word that the font it tried first cannot shape a script that needs OpenType tables
-// (Devanagari, say), before it falls back to another font for those characters. Any text can
-// be typed, and the installed fonts do not cover every script: this is the toolkit's note on
-// the fonts, not a fault of the window. Every other warning is a finding.
-bool IsFontCoverageNote(const QString& message)
-{
-    return message.startsWith(QLatin1String("  OpenType support missing for "));
-}
-
-void OnQtWarning(const QString& message)
-{
-    if (!IsFontCoverageNote(message))
-        Fail("Qt warned: " + message.toStdString());
-}
+// The application lets no note on the fonts through: every warning is a finding.
+void OnQtWarning(const QString& message) { Fail("Qt warned: " + message.toStdString()); }
 
 // The toolkit for the whole run, started as the program starts it.
 struct Session {

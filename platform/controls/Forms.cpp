@@ -189,11 +189,29 @@ public:
     }
 };
 
+namespace {
+
+QtMessageHandler previousMessageHandler = nullptr;
+
+// Qt's note that a font it tried cannot shape a script that needs OpenType tables (Devanagari,
+// say), written before it falls back to another font for those characters. Anything can be
+// typed into a box and no set of fonts covers every script: the note tells the user of a
+// calculator nothing, so it does not reach the terminal. Every other message does.
+void PassMessagesButFontCoverageNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("  OpenType support missing for ")))
+        return;
+    previousMessageHandler(type, context, message);
+}
+
+} // namespace
+
 TApplication::TApplication(int argc, char** argv)
     : m_argc(argc > 0 ? 1 : 0)
     , m_argv{argc > 0 ? argv[0] : nullptr, nullptr}
 {
     assert(Application == nullptr);
+    previousMessageHandler = qInstallMessageHandler(PassMessagesButFontCoverageNotes);
     m_qt = std::make_unique<QtApplication>(m_argc, m_argv);
     // The main form closing ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -217,6 +235,9 @@ TApplication::TApplication(int argc, char** argv)
 TApplication::~TApplication()
 {
     m_forms.clear();
+    m_toolkitTexts.reset();
+    m_qt.reset();
+    qInstallMessageHandler(previousMessageHandler);
     Application = nullptr;
 }
 

@@ -143,6 +143,24 @@ TEST_F(BadInputTest, PastedControlCharactersAndMarkupAreNoNumber)
     ExpectAGoodCalculation();
 }
 
+// Scripts that no installed font shapes: the box as for any other text, and no word from the
+// toolkit about its fonts on the terminal (this test program fails on any warning).
+TEST_F(BadInputTest, ScriptsWithoutAFontGiveTheBoxAndNoWarning)
+{
+    const QString texts[] = {
+        QStringLiteral("\u0915\u094D\u0937"),  // Devanagari
+        QStringLiteral("\u0B95\u0BCD"),         // Tamil
+        QStringLiteral("\u1000\u103A"),         // Myanmar
+        QStringLiteral("\U0001F600"),            // an emoji, beyond the BMP
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        PasteIntoK(text);
+        EXPECT_EQ(Calculate(), std::vector<QString>{ConversionError(text)});
+    }
+    ExpectAGoodCalculation();
+}
+
 // A UTF-16 surrogate without its partner is no character: it reaches the program as the
 // replacement character, while a whole pair stays the character it encodes. Whether pasted or
 // set, and in whichever box the calculation reads first.
