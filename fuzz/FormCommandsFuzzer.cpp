@@ -151,14 +151,7 @@ void ReturnToLoop() { QCoreApplication::processEvents(); }
 
 void NewWindow(Expected& expected)
 {
-    if (Form1 != nullptr)
-        Application->DestroyForm(Form1);
-    // As the program starts: the locale's separator, then the window, whose constructor draws
-    // the grid.
-    ReadLocaleDecimalSeparator();
-    Application->CreateForm(Form1);
-    Form1->Show();
-    ReturnToLoop();
+    OpenMainWindow();
     expected.locked = false;
     expected.counter = 0;
     expected.separator = DecimalSeparator();

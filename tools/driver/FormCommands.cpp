@@ -70,14 +70,7 @@ void Form(std::string_view arguments, std::ostream& out)
     ExpectNoArguments("form", arguments);
     if (!session)
         session = std::make_unique<FormSession>();
-    if (Form1 != nullptr)
-        Application->DestroyForm(Form1);
-    // As the program starts: the locale's separator, then the window, whose constructor draws
-    // the grid.
-    ReadLocaleDecimalSeparator();
-    Application->CreateForm(Form1);
-    Form1->Show();
-    ReturnToLoop();
+    OpenMainWindow();
     out << "ok\n";
 }
 

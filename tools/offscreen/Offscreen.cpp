@@ -1,5 +1,7 @@
 #include "tools/offscreen/Offscreen.h"
 
+#include "ui/MainWindow.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QtGlobal>
@@ -63,6 +65,16 @@ OffscreenSession::~OffscreenSession()
         return;
     std::error_code ignored;
     std::filesystem::remove_all(m_runtimeDirectory, ignored);
+}
+
+void OpenMainWindow()
+{
+    if (Form1 != nullptr)
+        Application->DestroyForm(Form1);
+    ReadLocaleDecimalSeparator();
+    Application->CreateForm(Form1);
+    Form1->Show();
+    QCoreApplication::processEvents();
 }
 
 BoxCatcher::BoxCatcher()

@@ -27,6 +27,11 @@ private:
     std::string m_runtimeDirectory;  // ours to remove; empty when the session had one
 };
 
+// Opens the main window as the program does at start, in place of any window before it: the
+// locale's decimal separator read, Form1 created (its constructor draws the grid) and shown,
+// and the events that showing it posts dispatched.
+void OpenMainWindow();
+
 // What an error box showed.
 struct ShownBox {
     QString caption;
