@@ -2,6 +2,7 @@
 
 #include "platform/numeric/Utf8.h"
 #include "tests/support/Expect.h"
+#include "tests/support/ScopedSeparator.h"
 
 #include <gtest/gtest.h>
 
@@ -112,10 +113,8 @@ TEST(FloatToStr, RoundTripsThroughTheParserAtFifteenDigits)
 
 TEST(FloatToStr, TheHolderSuppliesTheSeparator)
 {
-    const char32_t saved = DecimalSeparator();
-    SetDecimalSeparator(U'?');
+    const ScopedSeparator question(U'?');
     EXPECT_EQ(FloatToStrF(2.5, ffGeneral, 15), "2?5");
-    SetDecimalSeparator(saved);
 }
 
 } // namespace

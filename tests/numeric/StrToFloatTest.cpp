@@ -2,6 +2,7 @@
 
 #include "platform/numeric/Utf8.h"
 #include "tests/support/Expect.h"
+#include "tests/support/ScopedSeparator.h"
 
 #include <gtest/gtest.h>
 
@@ -188,11 +189,9 @@ TEST(StrToFloat, ScaleBeyondTheExtendedPowersOfTen)
 
 TEST(StrToFloat, TheHolderSuppliesTheSeparator)
 {
-    const char32_t saved = DecimalSeparator();
-    SetDecimalSeparator(U'?');
+    const ScopedSeparator question(U'?');
     EXPECT_EQ(StrToFloat("2?5"), 2.5);
     EXPECT_THROW(StrToFloat("2.5"), EConvertError);
-    SetDecimalSeparator(saved);
 }
 
 } // namespace

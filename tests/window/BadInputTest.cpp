@@ -23,8 +23,6 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        m_savedSeparator = DecimalSeparator();
-        SetDecimalSeparator(U',');
         ShowActive();
         Form1->Edit2->SetText("5");
         Form1->Edit3->SetText("5");
@@ -33,7 +31,6 @@ protected:
     void TearDown() override
     {
         QGuiApplication::clipboard()->clear();
-        SetDecimalSeparator(m_savedSeparator);
         MainWindowTest::TearDown();
     }
 
@@ -80,7 +77,7 @@ protected:
     }
 
 private:
-    char32_t m_savedSeparator = U'.';
+    ScopedSeparator m_comma{U','};
 };
 
 // One character is a number only when it is a digit, or the separator alone (which is 0).

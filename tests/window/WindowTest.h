@@ -5,6 +5,7 @@
 // runs everything on Qt's offscreen platform.
 
 #include "platform/numeric/Conversions.h"
+#include "tests/support/ScopedSeparator.h"
 #include "tools/offscreen/Offscreen.h"
 #include "ui/MainWindow.h"
 
@@ -24,22 +25,6 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 // The executable is window_tests, so the error box's caption is its title.
 inline const QString TestTitle = QStringLiteral("window_tests");
-
-// The conversions' separator for one test, put back afterwards, so that no test leaks it.
-class ScopedSeparator {
-public:
-    explicit ScopedSeparator(char32_t separator)
-        : m_saved(DecimalSeparator())
-    {
-        SetDecimalSeparator(separator);
-    }
-    ~ScopedSeparator() { SetDecimalSeparator(m_saved); }
-    ScopedSeparator(const ScopedSeparator&) = delete;
-    ScopedSeparator& operator=(const ScopedSeparator&) = delete;
-
-private:
-    char32_t m_saved;
-};
 
 class MainWindowTest : public testing::Test {
 protected:
