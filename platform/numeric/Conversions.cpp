@@ -139,9 +139,8 @@ Extended StrToExtended(std::string_view text, char32_t separator)
     if (i != end)
         ThrowNotAFloat(text);
 
-    // More digits than the extended range holds; scaling cannot bring it back.
-    if (std::isinf(digits))
-        ThrowNotAFloat(text);
+    // More digits than the extended range holds stay infinite through the scaling, and are
+    // refused with every other result beyond that range.
     const Extended magnitude = digits == 0 ? digits : ScaleByPowerOfTen(digits, exponent - fractionDigits);
     if (std::isinf(magnitude))
         ThrowNotAFloat(text);
