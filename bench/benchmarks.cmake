@@ -4,12 +4,18 @@
 find_package(benchmark REQUIRED)
 
 add_executable(operator-reliability-bench
-    ${CMAKE_CURRENT_LIST_DIR}/BenchMain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CurveBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChartBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConversionBenchmarks.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WindowBenchmarks.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
 target_include_directories(operator-reliability-bench PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(operator-reliability-bench
-    PRIVATE ui offscreen chart model platform_numeric benchmark::benchmark project_warnings)
+    PRIVATE chart model platform_numeric benchmark::benchmark project_warnings)
+# Without a window, Google Benchmark's own main.
+if(OPERATOR_RELIABILITY_BACKEND STREQUAL "Qt")
+  target_sources(operator-reliability-bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BenchMain.cpp
+                                                    ${CMAKE_CURRENT_LIST_DIR}/WindowBenchmarks.cpp)
+  target_link_libraries(operator-reliability-bench PRIVATE ui offscreen)
+else()
+  target_link_libraries(operator-reliability-bench PRIVATE benchmark::benchmark_main)
+endif()
