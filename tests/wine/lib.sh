@@ -34,8 +34,6 @@ source "$WINE_LIB_DIR/../e2e/lib.sh"
 WINE_FONTS=/usr/share/wine/fonts
 WINE_RUN=$WINE_LIB_DIR/run.sh
 WINE_SERVER=/usr/lib/wine/wineserver64
-# The screen is larger than the window at the layout's position, 181, 108.
-E2E_SCREEN=${E2E_SCREEN:-1024x768x24}
 
 wine_begin() {
     export PATH=$E2E_PATH
