@@ -22,7 +22,9 @@
 #
 # Wine's pitfalls here, each handled once in wine_begin: the fonts of Debian's fonts-wine are
 # seen only once copied into the prefix's windows/Fonts (without them there is no MS Sans
-# Serif); with no window manager Wine must draw the frame (X11 Driver\Decorated = N); a
+# Serif); with no window manager Wine must draw the frame (X11 Driver\Decorated = N) and manage
+# the windows itself (Managed = N), or every window that closes waits 2 s for a window manager
+# to acknowledge it; a
 # persistent wineserver and one program run before the tests spare each later start the wait
 # for the server; Wine's own notes stay off the output (WINEDEBUG=-all), and it installs no
 # .NET or HTML engine (WINEDLLOVERRIDES). The prefix and the server are ended with the run.
@@ -87,8 +89,11 @@ wine_begin_session() {
     WINE_SERVER_STARTED=1
     timeout 120 wineboot -i >"$WINE_SESSION_DIR/wineboot.log" 2>&1 || e2e_fail "wineboot -i failed"
     cp "$WINE_FONTS"/* "$WINEPREFIX/drive_c/windows/Fonts/" || e2e_fail "copying Wine's fonts failed"
-    timeout 60 "$WINE_RUN" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f \
-        >"$WINE_SESSION_DIR/reg.log" 2>&1 || e2e_fail "setting Decorated = N failed"
+    local value
+    for value in Decorated Managed; do
+        timeout 60 "$WINE_RUN" reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /t REG_SZ /d N /f \
+            >>"$WINE_SESSION_DIR/reg.log" 2>&1 || e2e_fail "setting $value = N failed"
+    done
     timeout 60 "$WINE_RUN" cmd /c exit 0 || e2e_fail "the first program under Wine failed"
 }
 

@@ -85,14 +85,14 @@ constexpr int MessageTextId = 0xFFFF;
 
 } // namespace
 
-// A hook of the thread's window activations sees the box the moment it comes up, inside its
-// own modal loop, and posts it the click of its OK button.
+// A hook of the thread's window procedures sees the box the moment its dialog procedure has
+// filled it in, inside the box's own modal loop, and posts it the click of its OK button.
 struct BoxCatcher::Native {
     explicit Native(BoxCatcher& owner)
         : catcher(owner)
     {
         current = this;
-        hook = SetWindowsHookExW(WH_CBT, Activated, nullptr, GetCurrentThreadId());
+        hook = SetWindowsHookExW(WH_CALLWNDPROCRET, Returned, nullptr, GetCurrentThreadId());
     }
 
     ~Native()
@@ -105,10 +105,11 @@ struct BoxCatcher::Native {
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
 
-    static LRESULT CALLBACK Activated(int code, WPARAM wParam, LPARAM lParam) noexcept
+    static LRESULT CALLBACK Returned(int code, WPARAM wParam, LPARAM lParam) noexcept
     {
-        if (code == HCBT_ACTIVATE && current != nullptr) {
-            HWND window = reinterpret_cast<HWND>(wParam);
+        const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && current != nullptr && call->message == WM_INITDIALOG) {
+            HWND window = call->hwnd;
             if (ClassName(window) == L"#32770" && std::ranges::find(current->seen, window) == current->seen.end())
                 current->Record(window);
         }
