@@ -56,23 +56,38 @@ HFONT FontOf(const TForm& form, bool bold)
     return bold ? fonts.bold : fonts.regular;
 }
 
-// A label's size for its caption, in its font, as the STATIC control draws it: the caption's
-// lines, and for a label that does not wrap, the width of the longest one. Spaces count, so a
-// caption of spaces has a width like any other; an empty caption is measured as one space, so
+// A label's size for its caption, in its font: the caption's lines, and for a label that does
+// not wrap, the width of the longest one, with the overhang that a bold face made from a regular
+// one adds at the right, as the system's own measure of a text leaves it out. Spaces count, so
+// a caption of spaces has a width like any other; an empty caption is measured as one space, so
 // that the label keeps the height of a line.
 SIZE MeasureCaption(HWND label, std::wstring_view caption, bool wordWrap, int wrapWidth)
 {
     HDC dc = GetDC(label);
     HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
     const std::wstring measured = caption.empty() ? std::wstring(L" ") : std::wstring(caption);
-    RECT extent{0, 0, wordWrap ? wrapWidth : 0, 0};
-    UINT format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | DT_LEFT;
-    if (wordWrap)
-        format |= DT_WORDBREAK;
-    DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &extent, format);
+    SIZE size{0, 0};
+    if (wordWrap) {
+        RECT extent{0, 0, wrapWidth, 0};
+        DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &extent,
+                  DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | DT_LEFT | DT_WORDBREAK);
+        size = {wrapWidth, extent.bottom - extent.top};
+    } else {
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        int lines = 0;
+        for (std::size_t start = 0; start <= measured.size(); ++lines) {
+            const std::size_t end = std::min(measured.find(L'\n', start), measured.size());
+            SIZE line{0, 0};
+            GetTextExtentPoint32W(dc, measured.c_str() + start, static_cast<int>(end - start), &line);
+            size.cx = std::max(size.cx, line.cx + metrics.tmOverhang);
+            start = end + 1;
+        }
+        size.cy = lines * metrics.tmHeight;
+    }
     SelectObject(dc, previous);
     ReleaseDC(label, dc);
-    return {wordWrap ? wrapWidth : extent.right - extent.left, extent.bottom - extent.top};
+    return size;
 }
 
 void SetLabelCaption(TControl::Native& part, std::string_view caption)
