@@ -91,13 +91,14 @@ export_sanitizer_options() {
 
 # --- The Windows edition ---------------------------------------------------------------------
 # Cross-built with MinGW-w64 (its posix flavour, whose C++ library has threads for GoogleTest),
-# GoogleTest from Debian's sources, rsvg-convert for the icon, zip for the download.
+# GoogleTest from Debian's sources, rsvg-convert and icoutils for the icon (icoutils also reads
+# the resources back in a test).
 windows_dir="$project_root/build-windows"
-windows_packages=(g++-mingw-w64-x86-64-posix cmake ninja-build googletest librsvg2-bin icoutils zip)
+windows_packages=(g++-mingw-w64-x86-64-posix cmake ninja-build googletest librsvg2-bin icoutils)
 # What running it under Wine in a virtual display needs: 64-bit Wine with Debian's Windows fonts,
 # Xvfb, xdotool and ImageMagick to drive and look at it, and the Russian locale (without it Wine
 # falls back to English and its "." separator).
-wine_packages=(wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick locales)
+wine_packages=(wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick icoutils locales)
 
 build_windows() {
     build_tree "$windows_dir" -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/toolchains/mingw-w64-x86_64.cmake" \

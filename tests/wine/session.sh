@@ -9,4 +9,9 @@ E2E_TIMEOUT=${WINE_SESSION_TIMEOUT:-1500}
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 [ $# -gt 0 ] || { echo "usage: tests/wine/session.sh COMMAND [ARG...]" >&2; exit 2; }
 wine_begin "$@"
+# One locale for every program that names none: each Wine program that starts in another one
+# rewrites the user's locale in the prefix, under the feet of those running (tests that need
+# their own locale run alone).
+export LANG=C.UTF-8
+unset LC_ALL LC_NUMERIC LC_CTYPE LC_MESSAGES
 "$@"
