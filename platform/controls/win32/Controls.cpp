@@ -61,10 +61,10 @@ HFONT FontOf(const TForm& form, bool bold)
 // one adds at the right, as the system's own measure of a text leaves it out. Spaces count, so
 // a caption of spaces has a width like any other; an empty caption is measured as one space, so
 // that the label keeps the height of a line.
-SIZE MeasureCaption(HWND label, std::wstring_view caption, bool wordWrap, int wrapWidth)
+SIZE MeasureCaption(HFONT font, std::wstring_view caption, bool wordWrap, int wrapWidth)
 {
-    HDC dc = GetDC(label);
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
     const std::wstring measured = caption.empty() ? std::wstring(L" ") : std::wstring(caption);
     SIZE size{0, 0};
     if (wordWrap) {
@@ -86,7 +86,7 @@ SIZE MeasureCaption(HWND label, std::wstring_view caption, bool wordWrap, int wr
         size.cy = lines * metrics.tmHeight;
     }
     SelectObject(dc, previous);
-    ReleaseDC(label, dc);
+    ReleaseDC(nullptr, dc);
     return size;
 }
 
@@ -94,7 +94,8 @@ void SetLabelCaption(TControl::Native& part, std::string_view caption)
 {
     const std::wstring text = ToWide(caption);
     const int wrapWidth = Scaled(part.layoutWidth, part.owner.GetNative().dpi);
-    const SIZE size = MeasureCaption(part.window, text, part.wordWrap, wrapWidth);
+    const SIZE size = MeasureCaption(reinterpret_cast<HFONT>(SendMessageW(part.window, WM_GETFONT, 0, 0)), text,
+                                     part.wordWrap, wrapWidth);
     RECT before;
     GetWindowRect(part.window, &before);
     // The caption it shows, at its size: nothing would change. Each calculation with t1 and t2
@@ -205,9 +206,13 @@ std::unique_ptr<TControl::Native> NewLabel(TForm& owner, const TControlDescripti
     // A selectable label hears its clicks, which give it the focus the copy key needs.
     if (row.options.selectable)
         style |= SS_NOTIFY;
-    CreateChild(*part, L"STATIC", L"", style, row.options.transparent ? WS_EX_TRANSPARENT : 0, row.bounds,
-                FontOf(owner, row.options.bold));
-    SetLabelCaption(*part, row.text);
+    // Created at the size of its caption, which is measured first.
+    HFONT font = FontOf(owner, row.options.bold);
+    const std::wstring caption = ToWide(row.text);
+    const int dpi = owner.GetNative().dpi;
+    const SIZE size = MeasureCaption(font, caption, row.options.wordWrap, Scaled(row.bounds.width, dpi));
+    const TBounds bounds{row.bounds.left, row.bounds.top, MulDiv(size.cx, LayoutDpi, dpi), MulDiv(size.cy, LayoutDpi, dpi)};
+    CreateChild(*part, L"STATIC", caption, style, row.options.transparent ? WS_EX_TRANSPARENT : 0, bounds, font);
     return part;
 }
 

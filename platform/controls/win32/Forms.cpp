@@ -705,7 +705,16 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
     dialog.lpstrTitle = title.c_str();
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetSaveFileNameW(&dialog))
+    // The common dialogs bring half the shell's libraries with them: loaded on the first use, not
+    // at every start.
+    using SaveDialog = BOOL(WINAPI*)(OPENFILENAMEW*);
+    static HMODULE dialogs = LoadLibraryW(L"comdlg32.dll");
+    const auto getSaveFileName = dialogs != nullptr
+                                     ? reinterpret_cast<SaveDialog>(reinterpret_cast<void*>(GetProcAddress(dialogs, "GetSaveFileNameW")))
+                                     : nullptr;
+    if (getSaveFileName == nullptr)
+        throw EFileError("Не удалось открыть окно сохранения: " + SystemMessage(GetLastError()));
+    if (!getSaveFileName(&dialog))
         return false;
     path.resize(std::wcslen(path.c_str()));
     WriteWhole(path, contents);
