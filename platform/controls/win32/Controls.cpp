@@ -350,38 +350,18 @@ namespace Win32Backend {
 
 namespace {
 
-constexpr int BytesPerPixel = 3;
-
-// A DIB's rows are padded to whole 32-bit words.
-int DibStride(int width) { return (width * BytesPerPixel + 3) / 4 * 4; }
-
-BITMAPINFO DibInfo(const TRaster& raster, bool topDown)
+// The raster's words are a 32-bit DIB's pixels as they are: blue, green, red and a byte the
+// system ignores, rows from the top (a negative height), no padding.
+BITMAPINFO DibInfo(const TRaster& raster)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = raster.Width();
-    info.bmiHeader.biHeight = topDown ? -raster.Height() : raster.Height();
+    info.bmiHeader.biHeight = -raster.Height();
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     return info;
-}
-
-// The raster as a DIB's rows, red, green, blue turned into blue, green, red.
-void ToDibRows(const TRaster& raster, std::vector<std::uint8_t>& rows, bool topDown)
-{
-    const int stride = DibStride(raster.Width());
-    rows.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(raster.Height()), 0);
-    for (int y = 0; y < raster.Height(); ++y) {
-        const std::uint8_t* from = raster.Bits() + static_cast<std::ptrdiff_t>(y) * raster.BytesPerLine();
-        const int row = topDown ? y : raster.Height() - 1 - y;
-        std::uint8_t* to = rows.data() + static_cast<std::ptrdiff_t>(row) * stride;
-        for (int x = 0; x < raster.Width(); ++x, from += BytesPerPixel, to += BytesPerPixel) {
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-        }
-    }
 }
 
 void PaintPicture(TControl::Native& part)
@@ -389,19 +369,17 @@ void PaintPicture(TControl::Native& part)
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(part.window, &paint);
     part.paintPending = false;
-    const auto* image = static_cast<const TImage*>(part.control);
-    const TRaster& raster = image->Raster();
-    ToDibRows(raster, part.rows, true);
-    const BITMAPINFO info = DibInfo(raster, true);
+    const TRaster& raster = static_cast<const TImage*>(part.control)->Raster();
+    const BITMAPINFO info = DibInfo(raster);
     const int dpi = part.owner.GetNative().dpi;
     if (dpi == LayoutDpi) {
         SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(raster.Width()), static_cast<DWORD>(raster.Height()), 0, 0, 0,
-                          static_cast<UINT>(raster.Height()), part.rows.data(), &info, DIB_RGB_COLORS);
+                          static_cast<UINT>(raster.Height()), raster.Words(), &info, DIB_RGB_COLORS);
     } else {
         // Each raster pixel a block of the screen's, never blended with its neighbours.
         SetStretchBltMode(dc, COLORONCOLOR);
         StretchDIBits(dc, 0, 0, Scaled(raster.Width(), dpi), Scaled(raster.Height(), dpi), 0, 0, raster.Width(),
-                      raster.Height(), part.rows.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+                      raster.Height(), raster.Words(), &info, DIB_RGB_COLORS, SRCCOPY);
     }
     EndPaint(part.window, &paint);
 }
@@ -410,17 +388,20 @@ void PaintPicture(TControl::Native& part)
 
 void CopyPictureToClipboard(const TImage& image)
 {
-    // Bottom-up, the form every program reads from the clipboard.
+    // A copy of the picture for other programs, in the bitmap format every one of them reads:
+    // the header, then the rows from the bottom, as a positive height says.
     const TRaster& raster = image.Raster();
-    std::vector<std::uint8_t> rows;
-    ToDibRows(raster, rows, false);
-    const BITMAPINFO info = DibInfo(raster, false);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof info.bmiHeader + rows.size());
+    BITMAPINFOHEADER header = DibInfo(raster).bmiHeader;
+    header.biHeight = raster.Height();
+    const auto rowBytes = static_cast<std::size_t>(raster.BytesPerLine());
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof header + rowBytes * static_cast<std::size_t>(raster.Height()));
     if (memory == nullptr)
         return;
     auto* bytes = static_cast<std::uint8_t*>(GlobalLock(memory));
-    std::copy_n(reinterpret_cast<const std::uint8_t*>(&info.bmiHeader), sizeof info.bmiHeader, bytes);
-    std::copy(rows.begin(), rows.end(), bytes + sizeof info.bmiHeader);
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(&header), sizeof header, bytes);
+    for (int y = 0; y < raster.Height(); ++y)
+        std::copy_n(raster.Bits() + static_cast<std::size_t>(y) * rowBytes, rowBytes,
+                    bytes + sizeof header + static_cast<std::size_t>(raster.Height() - 1 - y) * rowBytes);
     GlobalUnlock(memory);
     if (!OpenClipboard(image.GetNative().owner.GetNative().window)) {
         GlobalFree(memory);

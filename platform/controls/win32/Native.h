@@ -111,8 +111,6 @@ struct TControl::Native {
 
     // The picture: one repaint asked for covers every change until it paints.
     bool paintPending = false;
-    // The raster as the DIB blits it: rows from the top, blue, green, red, each padded to four bytes.
-    std::vector<std::uint8_t> rows;
     std::vector<Win32Backend::MenuCommand> menu;
 };
 
