@@ -92,10 +92,10 @@ export_sanitizer_options() {
 
 # --- The Windows edition ---------------------------------------------------------------------
 # Cross-built with MinGW-w64 (its posix flavour, whose C++ library has threads for GoogleTest),
-# GoogleTest from Debian's sources, rsvg-convert and icoutils for the icon (icoutils also reads
-# the resources back in a test).
+# GoogleTest from Debian's sources, zlib for the PNG tests, rsvg-convert and icoutils for the
+# icon (icoutils also reads the resources back in a test).
 windows_dir="$project_root/build-windows"
-windows_packages=(g++-mingw-w64-x86-64-posix cmake ninja-build googletest librsvg2-bin icoutils)
+windows_packages=(g++-mingw-w64-x86-64-posix cmake ninja-build googletest libz-mingw-w64-dev librsvg2-bin icoutils)
 # What running it under Wine in a virtual display needs: 64-bit Wine with Debian's Windows fonts,
 # Xvfb, xdotool and ImageMagick to drive and look at it, and the Russian locale (without it Wine
 # falls back to English and its "." separator).
