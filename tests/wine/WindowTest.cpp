@@ -4,7 +4,8 @@
 // crossing. The layout table is the oracle for every control.
 //
 // WINDOW_TEST_FONT names the face the controls must get in this run's locale: "MS Sans Serif"
-// where the system's code page has its Cyrillic letters, the system's dialog font elsewhere.
+// where the system's code page has its Cyrillic letters; empty where the system stands another
+// face in for it, which must then show every text all the same.
 
 #include "platform/controls/win32/Text.h"
 #include "platform/controls/win32/Win32Controls.h"
@@ -32,7 +33,7 @@ constexpr int LineHeight = 13;  // of an 8-point font at 96 pixels per inch
 std::string ExpectedFace()
 {
     const char* face = std::getenv("WINDOW_TEST_FONT");
-    return face != nullptr ? face : "MS Sans Serif";
+    return face != nullptr ? face : "";
 }
 
 std::string ClassName(HWND window)
@@ -64,6 +65,18 @@ LOGFONTW FontOf(HWND window)
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
     return font;
+}
+
+// The metrics of the face the system draws the window's text in.
+TEXTMETRICW Realized(HWND window)
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return metrics;
 }
 
 // The characters of `text` that the window's font has no glyph for: they would show as bars.
@@ -156,6 +169,7 @@ TEST_F(Win32WindowTest, TheWindowIsAFixedFrameOfTheLayoutsClientSizeAtItsPositio
 TEST_F(Win32WindowTest, EveryControlIsTheSystemsControlWithItsRowsTextRectangleAndFont)
 {
     const std::string face = ExpectedFace();
+    // In the font it was laid out in, every label sizes itself as it was drawn.
     const bool layoutFont = face == MainWindowLayout.fontFamily;
     ASSERT_EQ(MainWindowLayout.controls.size(), Form1->Controls().size());
     for (const TControlDescription& row : MainWindowLayout.controls) {
@@ -177,9 +191,9 @@ TEST_F(Win32WindowTest, EveryControlIsTheSystemsControlWithItsRowsTextRectangleA
             if (row.options.wordWrap) {
                 EXPECT_EQ(bounds.width, row.bounds.width) << "a wrapping label keeps its width";
             }
-            EXPECT_EQ(bounds.height % LineHeight, 0) << "whole lines of text";
-            // In the font it was laid out in, a label sizes itself as it was drawn.
+            EXPECT_EQ(bounds.height % Realized(window).tmHeight, 0) << "whole lines of text";
             if (layoutFont) {
+                EXPECT_EQ(Realized(window).tmHeight, LineHeight);
                 EXPECT_EQ(bounds, row.bounds);
             }
             EXPECT_EQ(FontOf(window).lfWeight, row.options.bold ? FW_BOLD : FW_NORMAL);
@@ -210,9 +224,12 @@ TEST_F(Win32WindowTest, EveryControlIsTheSystemsControlWithItsRowsTextRectangleA
         }
         if (row.kind == TControlKind::Label || row.kind == TControlKind::Edit || row.kind == TControlKind::Button) {
             const LOGFONTW font = FontOf(window);
-            EXPECT_EQ(FromWide(font.lfFaceName), face);
+            if (!face.empty()) {
+                EXPECT_EQ(FromWide(font.lfFaceName), face);
+            }
             EXPECT_EQ(font.lfHeight, -MainWindowLayout.fontPixelSize);
             EXPECT_EQ(FromWide(MissingGlyphs(window, ToWide(row.text))), "") << "these would show as bars";
+            EXPECT_EQ(Realized(window).tmWeight >= FW_BOLD, row.options.bold) << "as the system draws it";
         }
     }
 }

@@ -60,7 +60,6 @@ wine_key Tab
 wine_type 5
 wine_click app "${button1[@]}"
 e2e_wait_for 10 "the first curve on the screen as on Linux" chart_is "$E2E_DIR/one-curve.ppm"
-e2e_screenshot app "$E2E_DIR/one-curve.png"
 
 # k typed again, in the locale's notation: a second curve, green, over the first.
 wine_click app "${edit1[@]}"
@@ -68,14 +67,20 @@ wine_key End BackSpace
 wine_type "$half"
 wine_click app "${button1[@]}"
 e2e_wait_for 10 "both curves on the screen as on Linux" chart_is "$E2E_DIR/two-curves.ppm"
-e2e_screenshot_screen "$E2E_DIR/two-curves-screen.png"
+e2e_screenshot app "$E2E_DIR/two-curves.png"
 
 # Cleared, then calculated with empty boxes: the conversion's error for the empty k.
 wine_click app "${button2[@]}"
 wine_click app "${button1[@]}"
 e2e_find_dialog app box
 e2e_expect_equal "the box's caption" "operator-reliability" "$(e2e_caption box)"
-e2e_screenshot_screen "$E2E_DIR/error-box-screen.png"
+# The part of the screen that shows both the window and the box over it.
+read -r wx wy ww wh <<<"$(e2e_client_geometry app)"
+read -r bx by bw bh <<<"$(e2e_client_geometry box)"
+left=$((wx < bx ? wx : bx)) top=$((wy < by ? wy : by))
+right=$((wx + ww > bx + bw ? wx + ww : bx + bw)) bottom=$((wy + wh > by + bh ? wy + wh : by + bh))
+timeout 20 import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage -strip \
+    "PNG24:$E2E_DIR/error-box.png" || e2e_fail "the screenshot of the box failed"
 # A Windows program's lines end in "\r\n".
 "$WINE_RUN" "$box_reader" 2>"$E2E_DIR/box-reader.err" </dev/null | tr -d '\r' >"$E2E_DIR/box.txt" ||
     e2e_fail "box-reader failed: $(cat "$E2E_DIR/box-reader.err")"
@@ -103,7 +108,8 @@ timeout 5 xdotool mousemove $((x + w - border - caption / 2 - 2)) $((y + border 
 e2e_expect_exit closed 0
 e2e_expect_quiet closed both
 
+# WINE_SCREENSHOTS=DIR keeps the pictures of the window, frame included, as docs/ shows them.
 if [ -n "${WINE_SCREENSHOTS:-}" ]; then
     mkdir -p "$WINE_SCREENSHOTS"
-    cp "$E2E_DIR/one-curve.png" "$E2E_DIR/two-curves-screen.png" "$E2E_DIR/error-box-screen.png" "$WINE_SCREENSHOTS/"
+    cp "$E2E_DIR/two-curves.png" "$E2E_DIR/error-box.png" "$WINE_SCREENSHOTS/"
 fi

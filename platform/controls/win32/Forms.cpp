@@ -48,11 +48,13 @@ bool HasGlyphs(HDC dc, const std::wstring& text)
     return std::ranges::none_of(glyphs, [](WORD glyph) { return glyph == 0xFFFF; });
 }
 
-// The form's font: the layout's family where the system has it and it can show every text of
-// the form, else the system's dialog font. Each is asked for in the default character set
-// first, then in the Cyrillic one: the default set follows the system's code page, and under
-// a Western one "MS Sans Serif" has no Cyrillic letters and shows bars for the Russian texts.
-// A family the system stands another one in for is not the layout's: its widths differ.
+// The form's font. The layout's family in the default character set, where the system has that
+// family itself and it shows every text of the form. The default set follows the system's code
+// page, and under a Western one "MS Sans Serif" has no Cyrillic letters and would show bars for
+// the Russian texts: then the same family is asked for in the Cyrillic set, and whatever face
+// the system gives for that (its own stand-in, of the same widths on Windows) is taken when it
+// shows every text. Last, the system's dialog font, likewise. A face taken from the system is
+// then asked for by its own name, so that its bold is a real one.
 Fonts ChooseFonts(const TFormDescription& description, int dpi)
 {
     std::wstring texts;
@@ -67,43 +69,41 @@ Fonts ChooseFonts(const TFormDescription& description, int dpi)
     };
     const std::array<Candidate, 4> candidates{{
         {family, DEFAULT_CHARSET, true},
-        {family, RUSSIAN_CHARSET, true},
+        {family, RUSSIAN_CHARSET, false},
         {DialogFontFamily, DEFAULT_CHARSET, false},
         {DialogFontFamily, RUSSIAN_CHARSET, false},
     }};
 
-    auto logical = [&](const Candidate& candidate) {
+    auto logical = [&](std::wstring_view face, BYTE charset) {
         LOGFONTW font{};
         font.lfHeight = -Scaled(description.fontPixelSize, dpi);
         font.lfWeight = FW_NORMAL;
-        font.lfCharSet = candidate.charset;
+        font.lfCharSet = charset;
         font.lfOutPrecision = OUT_DEFAULT_PRECIS;
         font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
         font.lfQuality = DEFAULT_QUALITY;
         font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-        const std::size_t length = std::min(candidate.face.size(), std::size(font.lfFaceName) - 1);
-        std::copy_n(candidate.face.data(), length, font.lfFaceName);
+        const std::size_t length = std::min(face.size(), std::size(font.lfFaceName) - 1);
+        std::copy_n(face.data(), length, font.lfFaceName);
         return font;
     };
 
-    LOGFONTW chosen = logical(candidates.back());
+    LOGFONTW chosen = logical(candidates.back().face, candidates.back().charset);
     HDC screen = GetDC(nullptr);
     for (const Candidate& candidate : candidates) {
-        const LOGFONTW wanted = logical(candidate);
+        const LOGFONTW wanted = logical(candidate.face, candidate.charset);
         HFONT font = CreateFontIndirectW(&wanted);
         if (font == nullptr)
             continue;
         HGDIOBJ previous = SelectObject(screen, font);
-        std::array<wchar_t, LF_FACESIZE> face{};
-        const int faceLength = GetTextFaceW(screen, static_cast<int>(face.size()), face.data());
-        const bool usable = (!candidate.faceMustMatch
-                             || SameFace(std::wstring_view(face.data(), static_cast<std::size_t>(std::max(faceLength - 1, 0))),
-                                         candidate.face))
-                            && HasGlyphs(screen, texts);
+        std::array<wchar_t, LF_FACESIZE> given{};
+        GetTextFaceW(screen, static_cast<int>(given.size()), given.data());
+        const std::wstring_view face(given.data(), std::wcslen(given.data()));
+        const bool usable = (!candidate.faceMustMatch || SameFace(face, candidate.face)) && HasGlyphs(screen, texts);
         SelectObject(screen, previous);
         DeleteObject(font);
         if (usable) {
-            chosen = wanted;
+            chosen = logical(face.empty() ? candidate.face : face, candidate.charset);
             break;
         }
     }
