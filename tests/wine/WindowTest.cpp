@@ -365,28 +365,26 @@ TEST_F(Win32WindowTest, ThePictureShowsTheRasterPixelForPixel)
 
 // --- The locale and the text crossing --------------------------------------------------------
 
-TEST_F(Win32WindowTest, TheSeparatorIsReadAgainWhenTheSystemAnnouncesASettingsChange)
+// The run's locale says which separator it has; the prefix's user locale is shared by every
+// program of the run, so the test reads it and never writes it.
+char32_t LocaleSeparator()
 {
-    std::array<wchar_t, 16> saved{};
-    ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved.data(), static_cast<int>(saved.size())), 0);
-    const ScopedSeparator restore(DecimalSeparator());
-    // No locale uses it: a separator read from anywhere else would not be this.
-    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L"?"));
-    SendMessageW(Win32Window(Form1), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
-    const char32_t read = DecimalSeparator();
-    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved.data()));
-    EXPECT_EQ(read, U'?');
+    const char* expected = std::getenv("WINDOW_TEST_SEPARATOR");
+    return expected != nullptr && expected[0] != '\0' ? static_cast<char32_t>(expected[0]) : U'\0';
 }
 
 TEST_F(Win32WindowTest, TheStartingSeparatorIsTheLocales)
 {
-    std::array<wchar_t, 16> symbol{};
-    ASSERT_GT(GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, symbol.data(), static_cast<int>(symbol.size())), 0);
-    ASSERT_EQ(symbol[1], L'\0');
-    EXPECT_EQ(DecimalSeparator(), static_cast<char32_t>(symbol[0]));
-    const char* expected = std::getenv("WINDOW_TEST_SEPARATOR");
-    ASSERT_NE(expected, nullptr);
-    EXPECT_EQ(DecimalSeparator(), static_cast<char32_t>(expected[0]));
+    ASSERT_NE(LocaleSeparator(), U'\0') << "WINDOW_TEST_SEPARATOR names the locale's";
+    EXPECT_EQ(DecimalSeparator(), LocaleSeparator());
+}
+
+TEST_F(Win32WindowTest, TheSeparatorIsReadAgainWhenTheSystemAnnouncesASettingsChange)
+{
+    // No locale uses it: after the announcement only a separator read from the locale replaces it.
+    const ScopedSeparator stale(U'?');
+    SendMessageW(Win32Window(Form1), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    EXPECT_EQ(DecimalSeparator(), LocaleSeparator());
 }
 
 TEST_F(Win32WindowTest, ALoneSurrogateInABoxReadsAsTheReplacementCharacter)
