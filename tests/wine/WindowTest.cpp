@@ -96,7 +96,7 @@ std::wstring MissingGlyphs(HWND window, const std::wstring& text)
 }
 
 // A key pressed and released as the keyboard sends it, to whichever window has the focus.
-void Press(WORD key, bool shift = false)
+void Press(WORD key, bool shift = false, bool control = false)
 {
     std::vector<INPUT> inputs;
     auto add = [&inputs](WORD virtualKey, DWORD flags) {
@@ -106,12 +106,16 @@ void Press(WORD key, bool shift = false)
         input.ki.dwFlags = flags;
         inputs.push_back(input);
     };
+    if (control)
+        add(VK_CONTROL, 0);
     if (shift)
         add(VK_SHIFT, 0);
     add(key, 0);
     add(key, KEYEVENTF_KEYUP);
     if (shift)
         add(VK_SHIFT, KEYEVENTF_KEYUP);
+    if (control)
+        add(VK_CONTROL, KEYEVENTF_KEYUP);
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     // The input reaches the queue through the server; a few rounds of the loop take it in.
     for (int round = 0; round < 20; ++round) {
@@ -306,6 +310,38 @@ TEST_F(Win32WindowTest, TheKeypadsDecimalKeyTypesTheSeparator)
     Press(VK_DECIMAL);
     Press('5');
     EXPECT_EQ(Form1->Edit1->Text(), "1?5");
+}
+
+std::wstring ClipboardText()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+TEST_F(Win32WindowTest, TheFormsShortCutWorksWhereverTheFocusIsAndTheClipboardGetsWindowsLines)
+{
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    const ScopedSeparator separator(U'.');
+    Form1->Edit1->SetText("1");
+    Form1->Edit2->SetText("1");
+    Form1->Edit3->SetText("2");
+    Automation::Click(*Form1->Button1);
+    Form1->Edit1->SetFocus();
+    Press('C', true, true);
+    const std::wstring copied = ClipboardText();
+    // The row of t = 4, as the table's own example has it, ended as Windows ends lines.
+    EXPECT_NE(copied.find(L"\r\n4\t1.33333333333333\t0.283468689426211\r\n"), std::wstring::npos);
+    int bareLineFeeds = 0;
+    for (std::size_t i = 0; i < copied.size(); ++i)
+        bareLineFeeds += copied[i] == L'\n' && (i == 0 || copied[i - 1] != L'\r') ? 1 : 0;
+    EXPECT_EQ(bareLineFeeds, 0);
 }
 
 // --- The error box --------------------------------------------------------------------------

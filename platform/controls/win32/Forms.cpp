@@ -614,7 +614,13 @@ void ReadLocaleDecimalSeparator()
 
 void SetClipboardText(std::string_view text)
 {
-    const std::wstring wide = ToWide(text);
+    // Lines end in "\r\n" on the Windows clipboard, as every program there reads and writes them.
+    std::wstring wide;
+    for (const wchar_t unit : ToWide(text)) {
+        if (unit == L'\n' && (wide.empty() || wide.back() != L'\r'))
+            wide += L'\r';
+        wide += unit;
+    }
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
     if (memory == nullptr)
         return;
