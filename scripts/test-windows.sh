@@ -5,6 +5,7 @@
 # Russian and an English locale, and the delivered program's resources. The end-to-end test
 # compares the window's chart with the Linux build's rasters, so the Linux tree is built first.
 set -euo pipefail
+# shellcheck source=scripts/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${build_packages[@]}" "${windows_packages[@]}" "${wine_packages[@]}"

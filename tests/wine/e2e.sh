@@ -9,6 +9,7 @@
 # BOX_READER is tests/wine/fixture/BoxReader.cpp, which reads the box from outside.
 set -euo pipefail
 E2E_TIMEOUT=${E2E_TIMEOUT:-120}
+# shellcheck source=tests/wine/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 wine_begin "$@"
 [ $# -eq 5 ] || e2e_fail "usage: e2e.sh PROGRAM.exe BOX_READER.exe LINUX_DRIVER LANG SEPARATOR"
@@ -16,7 +17,7 @@ program=$1 box_reader=$2 driver=$3 lang=$4 separator=$5
 
 # The layout's client area, and the controls clicked, at their centres.
 WINE_CLIENT_WIDTH=707 WINE_CLIENT_HEIGHT=424
-edit1=(92 30) edit2=(92 58) button1=(92 116) button2=(581 340) button3=(580 388)
+edit1=(92 30) button1=(92 116) button2=(581 340) button3=(580 388)
 chart=(242 34 401 201)
 half=0${separator}5
 

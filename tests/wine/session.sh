@@ -6,6 +6,7 @@
 # WINE_SESSION_TIMEOUT bounds the whole (seconds, default 1500).
 set -euo pipefail
 E2E_TIMEOUT=${WINE_SESSION_TIMEOUT:-1500}
+# shellcheck source=tests/wine/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 [ $# -gt 0 ] || { echo "usage: tests/wine/session.sh COMMAND [ARG...]" >&2; exit 2; }
 wine_begin "$@"
