@@ -157,7 +157,14 @@ RecordingAnnotations recorded;
 
 class AccessibilityTest : public Win32WindowTest {
 protected:
-    ScopedSeparator m_comma{U','};
+    void SetUp() override
+    {
+        Win32WindowTest::SetUp();
+        // After the window has read the locale's separator, as the program does at start.
+        m_comma.emplace(U',');
+    }
+
+    std::optional<ScopedSeparator> m_comma;
 };
 
 // Each prompt names its box and each explanation describes it, as the layout's rows say; every

@@ -24,6 +24,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -181,10 +182,12 @@ protected:
     void SetUp() override
     {
         Win32WindowTest::SetUp();
+        // After the window has read the locale's separator, as the program does at start.
+        m_comma.emplace(U',');
         ASSERT_TRUE(Automation::ShowActive(*Form1));
     }
 
-    ScopedSeparator m_comma{U','};
+    std::optional<ScopedSeparator> m_comma;
 };
 
 // --- Locked and readable --------------------------------------------------------------------
