@@ -9,9 +9,12 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
-#include <knownfolders.h>
 #include <oleacc.h>
-#include <shlobj.h>
+#include <shtypes.h>
+// The known folders' identifiers defined here: the uuid library would bring 40 KB of identifiers
+// with the two that the file dialog needs.
+#include <initguid.h>
+#include <knownfolders.h>
 
 #include <algorithm>
 #include <array>
