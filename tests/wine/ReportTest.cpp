@@ -250,6 +250,8 @@ TEST_F(ReportTest, TheTooltipControlKnowsEachHintOnTheControlAndOnItsPlaceInTheF
         {"Edit2", "t1 и t2 не меняются до нажатия «Очистить»"},
         {"Edit3", "t1 и t2 не меняются до нажатия «Очистить»"},
         {"Label16", "8,33333333333333"},
+        {"Label17", "16,6666666666667"},
+        {"Label18", "25"},
         {"Label19", "33,3333333333333"},
         {"Image1", "Кривых: 1; t1 = 1; t2 = 2. Чёрная: k = 1. "
                    "Под осью t/(t1 + t2): 8,33333333333333; 16,6666666666667; 25; 33,3333333333333."},
@@ -494,7 +496,11 @@ void OpenChartsMenu()
     Automation::ProcessEvents();
 }
 
-const std::vector<std::string> ChartsMenu{"Копировать", "Копировать таблицу значений\tCtrl+Shift+C", "Сохранить рисунок…\tCtrl+S"};
+const std::vector<std::string> ChartsMenu{
+    "Копировать",
+    "Копировать таблицу значений\tCtrl+Shift+C",
+    "Сохранить рисунок…\tCtrl+S",
+};
 
 TEST_F(ReportTest, TheChartsMenuCopiesTheTableBesideCopyingThePicture)
 {
@@ -560,7 +566,10 @@ private:
     HHOOK m_hook = nullptr;
 };
 
-void PressButton(HWND dialog, int button) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button))); }
+void PressButton(HWND dialog, int button)
+{
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+}
 
 std::wstring FolderOfTheSaveDialog(HWND dialog)
 {
@@ -650,6 +659,22 @@ protected:
     std::wstring m_folder;
 };
 
+// «Сохранить рисунок…» in the chart's menu opens the same dialog; cancelled, it writes nothing
+// and reports nothing.
+TEST_F(SaveTest, TheChartsMenuOpensTheSaveAsDialogToo)
+{
+    Calculate("2");
+    std::vector<std::string> dialogs;
+    const DialogAnswerer answerer([&](HWND dialog) {
+        dialogs.push_back(WindowText(dialog));
+        PressButton(dialog, GetDlgItem(dialog, 0xFFFF) != nullptr ? IDOK : IDCANCEL);
+    });
+    const MenuChooser chooser(2);
+    OpenChartsMenu();
+    EXPECT_EQ(chooser.Items(), ChartsMenu);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"Сохранить как"}) << "the dialog, and no error box after it";
+}
+
 // Ctrl+S offers "График.png" in the user's pictures folder, and writes the chart with its axis
 // texts there as a PNG of that part of the window's size.
 TEST_F(SaveTest, CtrlSOffersThePictureInThePicturesFolderAndSavesItWhereTheUserSays)
@@ -725,8 +750,8 @@ TEST_F(SaveTest, AFailedWriteIsReportedInTheErrorBoxAndLeavesNoPartialFile)
         << "no error box; asked to replace it: " << asked << "; the file holds " << FileBytes(path).size() << " bytes";
     EXPECT_TRUE(asked) << "the dialog asks before replacing a file";
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes.front().rfind(std::string(TestTitle) + "|Не удалось сохранить файл «" + FromWide(path) + "»: ", 0), 0u)
-        << boxes.front();
+    const std::string reported = std::string(TestTitle) + "|Не удалось сохранить файл «" + FromWide(path) + "»: ";
+    EXPECT_EQ(boxes.front().rfind(reported, 0), 0u) << boxes.front();
     held.reset();
     const std::vector<std::uint8_t> kept = FileBytes(path);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "kept");

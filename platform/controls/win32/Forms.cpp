@@ -624,8 +624,7 @@ bool IsPushButton(HWND window)
 // has laid the box out, it is widened to its caption in the title bar's font with the room the
 // bar takes beside it: the frame on both sides, and twice the caption button's width, for the
 // close box (which some systems draw wider than that) and the margins around the text. It
-// stays centred where it was, and so do its buttons, or they keep their place at the right
-// where the system puts them there.
+// stays centred where it was.
 void WidenToCaption(HWND box)
 {
     NONCLIENTMETRICSW metrics{};
@@ -633,7 +632,8 @@ void WidenToCaption(HWND box)
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
         return;
     std::wstring caption(static_cast<std::size_t>(std::max(GetWindowTextLengthW(box), 0)) + 1, L'\0');
-    caption.resize(static_cast<std::size_t>(std::max(GetWindowTextW(box, caption.data(), static_cast<int>(caption.size())), 0)));
+    const int copied = GetWindowTextW(box, caption.data(), static_cast<int>(caption.size()));
+    caption.resize(static_cast<std::size_t>(std::max(copied, 0)));
     HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
     HDC dc = GetDC(box);
     HGDIOBJ previous = SelectObject(dc, font);
@@ -668,8 +668,10 @@ void WidenToCaption(HWND box)
     }
     SetWindowPos(box, nullptr, frame.left - extra / 2, frame.top, needed, frame.bottom - frame.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    const bool centred = std::abs(row.left - (client.right - row.right)) <= 1;
-    const int shift = centred ? extra / 2 : extra;
+    // At the right where the system puts them there (closer to the right edge than half their
+    // distance from the left one); otherwise in the middle of the wider box.
+    const bool atTheRight = 2 * (client.right - row.right) < row.left;
+    const int shift = atTheRight ? extra : (client.right + extra - (row.right - row.left)) / 2 - row.left;
     for (HWND button : buttons) {
         RECT place;
         GetWindowRect(button, &place);
@@ -688,7 +690,8 @@ LRESULT CALLBACK ErrorBoxLaidOut(int code, WPARAM wParam, LPARAM lParam) noexcep
         std::array<wchar_t, 16> name{};
         const int length = GetClassNameW(call->hwnd, name.data(), static_cast<int>(name.size()));
         std::wstring caption(errorBoxCaption->size() + 2, L'\0');
-        caption.resize(static_cast<std::size_t>(std::max(GetWindowTextW(call->hwnd, caption.data(), static_cast<int>(caption.size())), 0)));
+        const int copied = GetWindowTextW(call->hwnd, caption.data(), static_cast<int>(caption.size()));
+        caption.resize(static_cast<std::size_t>(std::max(copied, 0)));
         if (std::wstring_view(name.data(), static_cast<std::size_t>(std::max(length, 0))) == L"#32770"
             && caption == *errorBoxCaption) {
             errorBoxCaption = nullptr;
