@@ -88,3 +88,27 @@ export_sanitizer_options() {
     export LSAN_OPTIONS="suppressions=$project_root/lsan.supp"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$project_root/ubsan.supp"
 }
+
+# --- The web edition ---------------------------------------------------------------------------
+# Debian's Emscripten builds the program for the page, and Debian's Chromium runs the browser
+# tests. Node.js with its own npm is the machine's: Debian's npm package would conflict with it.
+web_packages=(cmake ninja-build emscripten)
+web_test_packages=(chromium)
+web_dir="$project_root/build-web"
+web_site_dir="$web_dir/site"
+
+# Node.js and npm come with the machine; say so plainly where they are missing.
+ensure_node() {
+    if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+        echo "The web edition needs Node.js with its npm (node and npm on PATH)." >&2
+        return 1
+    fi
+}
+
+# Configures and builds the site into build-web/site/. Emscripten's own tools are Node
+# programs that look for their modules where Debian puts them.
+build_web() {
+    NODE_PATH=/usr/share/nodejs emcmake cmake -S "$project_root" -B "$web_dir" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DOPERATOR_RELIABILITY_BACKEND=Web >/dev/null
+    NODE_PATH=/usr/share/nodejs cmake --build "$web_dir"
+}

@@ -1,0 +1,58 @@
+// Starts the program on the page, and again after it has ended.
+//
+// The WebAssembly module is fetched and compiled once; every start instantiates it afresh, so
+// "Запустить снова" works with the network gone. The program's own script
+// (operator-reliability.js) defines createOperatorReliability; its controls put their
+// elements into #desktop.
+'use strict';
+
+(function () {
+  const desktop = document.getElementById('desktop');
+  const loading = document.getElementById('loading');
+  const failed = document.getElementById('failed');
+  const ended = document.getElementById('ended');
+  const restart = document.getElementById('restart');
+
+  function fail(reason) {
+    console.error('operator-reliability:', reason);
+    loading.hidden = true;
+    ended.hidden = true;
+    failed.hidden = false;
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof createOperatorReliability !== 'function') {
+    fail('no WebAssembly, or the program script did not load');
+    return;
+  }
+
+  const wasm = fetch('operator-reliability.wasm', { credentials: 'same-origin' }).then((response) => {
+    if (!response.ok)
+      throw new Error('operator-reliability.wasm: HTTP ' + response.status);
+    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response)
+                                        : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  });
+
+  function start() {
+    ended.hidden = true;
+    createOperatorReliability({
+      host: desktop,
+      // The executable's name, from which the application's title is derived.
+      thisProgram: 'operator-reliability',
+      onProgramEnd() {
+        ended.hidden = false;
+        restart.focus();
+      },
+      onAbort: fail,
+      instantiateWasm(imports, receiveInstance) {
+        wasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+          loading.hidden = true;
+          receiveInstance(instance, module);
+        })).catch(fail);
+        return {};
+      },
+    }).catch(fail);
+  }
+
+  restart.addEventListener('click', start);
+  start();
+})();
