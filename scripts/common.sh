@@ -91,8 +91,9 @@ export_sanitizer_options() {
 
 # --- The web edition ---------------------------------------------------------------------------
 # Debian's Emscripten builds the program for the page, and Debian's Chromium runs the browser
-# tests. Node.js with its own npm is the machine's: Debian's npm package would conflict with it.
-web_packages=(cmake ninja-build emscripten)
+# tests; rsvg-convert, which the program's build asks for whatever the edition. Node.js with its
+# own npm is the machine's: Debian's npm package would conflict with it.
+web_packages=(cmake ninja-build emscripten librsvg2-bin)
 web_test_packages=(chromium)
 web_dir="$project_root/build-web"
 web_site_dir="$web_dir/site"
@@ -111,4 +112,19 @@ build_web() {
     NODE_PATH=/usr/share/nodejs emcmake cmake -S "$project_root" -B "$web_dir" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release -DOPERATOR_RELIABILITY_BACKEND=Web >/dev/null
     NODE_PATH=/usr/share/nodejs cmake --build "$web_dir"
+}
+
+# The browser tests' own packages, as package-lock.json pins them; puppeteer-core drives the
+# system's Chromium and never downloads a browser.
+install_web_test_packages() {
+    (cd "$project_root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
+
+# The browser tests against the built site, with the Linux driver of build/ for the reference
+# rasters and messages.
+run_web_tests() {
+    (cd "$project_root/tests/web" &&
+        OPERATOR_RELIABILITY_SITE="$web_site_dir" \
+        OPERATOR_RELIABILITY_DRIVER="$build_dir/tools/operator-reliability-driver" \
+        node --test --test-concurrency="$(nproc)" ./*.test.mjs)
 }

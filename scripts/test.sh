@@ -16,3 +16,10 @@ ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)"
 
 build_tree "$fuzz_dir" -DOPERATOR_RELIABILITY_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
 ctest --test-dir "$fuzz_dir" --output-on-failure -j "$(nproc)"
+
+# The web edition: the site built with Emscripten, then its tests in headless Chromium.
+ensure_packages "${web_packages[@]}" "${web_test_packages[@]}"
+ensure_node
+build_web
+install_web_test_packages
+run_web_tests
