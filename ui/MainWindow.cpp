@@ -6,6 +6,7 @@
 #include "model/Curve.h"
 #include "platform/numeric/Conversions.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -39,7 +40,7 @@ TForm1::TForm1()
 
     // The raster is white and the pen at its first width, 1, as the grid needs.
     DrawGrid(Image1->Canvas());
-    Image1->SetDescription(ChartDescription({}, 0, 0, {}));
+    Image1->SetDescription(ChartDescription(0, {}, 0, 0, {}));
     CurveCounter = 0;
 }
 
@@ -66,8 +67,13 @@ void TForm1::Button1Click()
     }
 
     // Described before it is drawn: where plotting fails partway, the segments drawn so far stay.
-    m_drawnCurves.push_back({Image1->Canvas().Pen().Color(), k});
-    Image1->SetDescription(ChartDescription(m_drawnCurves, t1, t2, axisValues));
+    m_lastCurves[m_curvesDrawn % m_lastCurves.size()] = {Image1->Canvas().Pen().Color(), k};
+    ++m_curvesDrawn;
+    const std::size_t described = static_cast<std::size_t>(std::min<std::uint64_t>(m_curvesDrawn, m_lastCurves.size()));
+    std::array<DrawnCurve, DescribedCurveCount> inOrder{};
+    for (std::size_t i = 0; i < described; ++i)
+        inOrder[i] = m_lastCurves[(m_curvesDrawn - described + i) % m_lastCurves.size()];
+    Image1->SetDescription(ChartDescription(m_curvesDrawn, std::span(inOrder).first(described), t1, t2, axisValues));
     PlotCurve(Image1->Canvas());
 }
 
@@ -75,8 +81,8 @@ void TForm1::Button2Click()
 {
     EraseChart(Image1->Canvas());
     DrawGrid(Image1->Canvas());
-    m_drawnCurves.clear();
-    Image1->SetDescription(ChartDescription({}, 0, 0, {}));
+    m_curvesDrawn = 0;
+    Image1->SetDescription(ChartDescription(0, {}, 0, 0, {}));
 
     for (TLabel* label : {Label16, Label17, Label18, Label19})
         label->SetCaption(BlankAxisLabel);

@@ -9,8 +9,8 @@
 #include "platform/controls/Forms.h"
 #include "ui/ChartDescription.h"
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 // The curves drawn since the last clear, modulo 3: it picks the next curve's colour.
 extern std::int32_t CurveCounter;
@@ -69,8 +69,10 @@ public:
     void Button3Click();
 
 private:
-    // The curves on the chart since the last clear, for its description.
-    std::vector<DrawnCurve> m_drawnCurves;
+    // What the chart's description tells of the curves since the last clear: how many, and the
+    // last ones in a ring, so that a click costs the same however many came before.
+    std::uint64_t m_curvesDrawn = 0;
+    std::array<DrawnCurve, DescribedCurveCount> m_lastCurves{};
 };
 
 // The main window: null until it is created, set before its constructor runs, and null again

@@ -41,7 +41,7 @@ protected:
 // the changes after it is shown must still each reach the screen.
 TEST_F(RepaintTest, ThePictureRepaintsAfterEachCommandThatDraws)
 {
-    const PaintCounter paints(Form1->Image1);
+    const PaintCounter paints(QtWidget(Form1->Image1));
     TCanvas& canvas = Form1->Image1->Canvas();
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(round);
@@ -60,11 +60,12 @@ TEST_F(RepaintTest, ThePictureRepaintsAfterEachCommandThatDraws)
 TEST_F(RepaintTest, ALabelIsLaidOutAgainOnlyWhenItsCaptionOrItsSizeHasToChange)
 {
     TLabel* value = Form1->Label16;
+    QLabel* shown = QtWidget(value);
     value->SetCaption("8,33333333333333");
     QCoreApplication::processEvents();
-    const QSize measured = value->size();
+    const QSize measured = shown->size();
 
-    const PaintCounter paints(value);
+    const PaintCounter paints(shown);
     value->SetCaption("8,33333333333333");
     QCoreApplication::processEvents();
     EXPECT_EQ(paints.Count(), 0);
@@ -72,20 +73,20 @@ TEST_F(RepaintTest, ALabelIsLaidOutAgainOnlyWhenItsCaptionOrItsSizeHasToChange)
     QCoreApplication::processEvents();
     EXPECT_EQ(paints.Count(), 1);
     value->SetCaption("8,33333333333333");
-    EXPECT_EQ(value->size(), measured);
+    EXPECT_EQ(shown->size(), measured);
 
     // Sized by someone else, the same caption takes its own size again.
-    value->resize(3, 3);
+    shown->resize(3, 3);
     value->SetCaption("8,33333333333333");
-    EXPECT_EQ(value->size(), measured);
+    EXPECT_EQ(shown->size(), measured);
 
     // In a larger font, the same caption is measured anew.
-    QFont larger = value->font();
+    QFont larger = shown->font();
     larger.setPixelSize(2 * larger.pixelSize());
-    value->setFont(larger);
+    shown->setFont(larger);
     value->SetCaption("8,33333333333333");
-    EXPECT_GT(value->width(), measured.width());
-    EXPECT_GT(value->height(), measured.height());
+    EXPECT_GT(shown->width(), measured.width());
+    EXPECT_GT(shown->height(), measured.height());
 }
 
 } // namespace
