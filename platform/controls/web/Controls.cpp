@@ -17,16 +17,13 @@ Element FormElement(const TForm& form) { return form.GetNative().element; }
 
 Element ElementOf(const TControl& control) { return control.GetNative().element; }
 
-// What every control takes from its row once its element exists: its name, what a screen reader
-// says of it, and its place in the Tab cycle or none.
+// What every control takes from its row once its element exists: its name, the name a screen
+// reader gives it, and its place in the Tab cycle or none.
 std::unique_ptr<TControl::Native> Adopt(Element element, const TControlDescription& row)
 {
     page_set_name(element, row.name.data(), row.name.size());
     if (!row.options.accessibleName.empty())
         page_set_accessible_name(element, row.options.accessibleName.data(), row.options.accessibleName.size());
-    if (!row.options.accessibleDescription.empty())
-        page_set_accessible_description(element, row.options.accessibleDescription.data(),
-                                        row.options.accessibleDescription.size());
     page_set_tab_order(element, row.tabOrder);
     return std::make_unique<TControl::Native>(element);
 }
