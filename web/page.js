@@ -11,13 +11,25 @@
   const loading = document.getElementById('loading');
   const failed = document.getElementById('failed');
   const ended = document.getElementById('ended');
+  const endedText = document.getElementById('ended-text');
   const restart = document.getElementById('restart');
 
+  // The program could not be loaded or instantiated: nothing to start again.
   function fail(reason) {
     console.error('operator-reliability:', reason);
     loading.hidden = true;
     ended.hidden = true;
     failed.hidden = false;
+  }
+
+  // The program has ended, by its exit command or by a fault of its own; its windows and boxes
+  // leave the page with it.
+  function end(how) {
+    for (const left of desktop.querySelectorAll('.form, dialog'))
+      left.remove();
+    endedText.textContent = endedText.dataset[how];
+    ended.hidden = false;
+    restart.focus();
   }
 
   if (typeof WebAssembly !== 'object' || typeof createOperatorReliability !== 'function') {
@@ -39,10 +51,13 @@
       // The executable's name, from which the application's title is derived.
       thisProgram: 'operator-reliability',
       onProgramEnd() {
-        ended.hidden = false;
-        restart.focus();
+        end('ended');
       },
-      onAbort: fail,
+      // Only a fault the program does not catch gets here: it ends, and can start again.
+      onAbort(reason) {
+        console.error('operator-reliability:', reason);
+        end('aborted');
+      },
       instantiateWasm(imports, receiveInstance) {
         wasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
           loading.hidden = true;

@@ -42,7 +42,9 @@ export function resolveRequest(root, requestPath) {
   return file;
 }
 
-export function serve(siteDirectory, port = 8080, host = '127.0.0.1') {
+// `isolated` adds the headers that make the page cross-origin isolated, for measurements: its
+// clock then has microseconds instead of a tenth of a millisecond.
+export function serve(siteDirectory, port = 8080, { host = '127.0.0.1', isolated = false } = {}) {
   const root = path.resolve(siteDirectory);
   const compressed = new Map();  // file -> { mtime, body }
 
@@ -74,6 +76,10 @@ export function serve(siteDirectory, port = 8080, host = '127.0.0.1') {
       'Content-Security-Policy': policy,
       'Vary': 'Accept-Encoding',
     };
+    if (isolated) {
+      headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+      headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+    }
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       let cached = compressed.get(file);
       if (!cached || cached.mtime !== info.mtimeMs) {
