@@ -127,3 +127,15 @@ void BM_CalculateCommandLongText(benchmark::State& state)
 BENCHMARK(BM_CalculateCommandLongText)->Unit(benchmark::kMillisecond);
 
 } // namespace
+namespace {
+void BM_TmpBox(benchmark::State& state)
+{
+    TForm1* const form = Bench::ClearedWindow(state);
+    int n = 0;
+    for (auto _ : state) {
+        form->Edit1->SetText((n++ & 1) ? "2" : "1");
+        QtWidget(form->Edit1)->repaint();
+    }
+}
+BENCHMARK(BM_TmpBox);
+}

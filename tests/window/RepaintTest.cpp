@@ -5,7 +5,16 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QApplication>
 #include <QFont>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -87,6 +96,93 @@ TEST_F(RepaintTest, ALabelIsLaidOutAgainOnlyWhenItsCaptionOrItsSizeHasToChange)
     value->SetCaption("8,33333333333333");
     EXPECT_GT(shown->width(), measured.width());
     EXPECT_GT(shown->height(), measured.height());
+}
+
+} // namespace
+
+namespace {
+
+// The boxes' frames are drawn once per size and state and copied from then on: a box must look
+// exactly as its style draws it directly, at rest, with the focus and disabled.
+TEST_F(RepaintTest, ABoxLooksAsItsStyleDrawsItWhetherFocusedOrDisabled)
+{
+    const auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    std::unique_ptr<QStyle> direct(QStyleFactory::create(proxy->baseStyle()->name()));
+    ASSERT_NE(direct, nullptr);
+    const auto drawnBoth = [&direct](QLineEdit* box) {
+        const QImage copied = box->grab().toImage();
+        QStyle* const cached = box->style();
+        box->setStyle(direct.get());
+        const QImage drawn = box->grab().toImage();
+        box->setStyle(cached);
+        return std::pair(copied, drawn);
+    };
+    Form1->Edit1->SetText("2,5");
+    Form1->Edit1->SetFocus();
+    QCoreApplication::processEvents();
+    for (int round = 0; round < 2; ++round) {  // the second round copies what the first drew
+        const auto [focusedCopy, focusedDrawn] = drawnBoth(QtWidget(Form1->Edit1));
+        EXPECT_EQ(focusedCopy, focusedDrawn) << "focused, round " << round;
+        Form1->Edit2->SetText("5");
+        const auto [restingCopy, restingDrawn] = drawnBoth(QtWidget(Form1->Edit2));
+        EXPECT_EQ(restingCopy, restingDrawn) << "at rest, round " << round;
+        Form1->Edit3->SetText("5");
+        Form1->Edit3->SetEnabled(false);
+        const auto [disabledCopy, disabledDrawn] = drawnBoth(QtWidget(Form1->Edit3));
+        EXPECT_EQ(disabledCopy, disabledDrawn) << "disabled, round " << round;
+        Form1->Edit3->SetEnabled(true);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Which widgets of the window paint during one calculation, the form itself included.
+std::set<std::string> PaintedByACalculation()
+{
+    class Recorder : public QObject {
+    public:
+        std::set<std::string> painted;
+
+    protected:
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted.insert(object->objectName().isEmpty() ? "the form" : object->objectName().toStdString());
+            return false;
+        }
+    } recorder;
+    QtWidget(Form1)->installEventFilter(&recorder);
+    for (QObject* child : QtWidget(Form1)->children())
+        child->installEventFilter(&recorder);
+    Automation::Click(*Form1->Button1);
+    QtWidget(Form1->Image1)->repaint();
+    QCoreApplication::processEvents();
+    for (QObject* child : QtWidget(Form1)->children())
+        child->removeEventFilter(&recorder);
+    QtWidget(Form1)->removeEventFilter(&recorder);
+    return recorder.painted;
+}
+
+// A calculation changes the chart, the four axis values when the times are new, and the look
+// of the t1 and t2 boxes when it locks them: only those are painted again (with the form's
+// background behind the boxes, which do not cover their corners), nothing else of the window.
+TEST_F(RepaintTest, ACalculationRepaintsTheChartAndTheAxisValuesThatChangedOnly)
+{
+    const ScopedSeparator comma(U',');
+    Form1->Edit1->SetText("2");
+    Form1->Edit2->SetText("5");
+    Form1->Edit3->SetText("5");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PaintedByACalculation(), (std::set<std::string>{"the form", "Edit2", "Edit3", "Image1", "Label16",
+                                                             "Label17", "Label18", "Label19"}))
+        << "the first curve";
+
+    Form1->Edit1->SetText("0,5");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PaintedByACalculation(), std::set<std::string>{"Image1"}) << "the next curve, t1 and t2 locked";
 }
 
 } // namespace

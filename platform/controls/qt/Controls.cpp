@@ -239,7 +239,14 @@ TEdit::TEdit(TForm& owner, const TControlDescription& row)
 
 std::string TEdit::Text() const { return FromQString(Shown<QLineEdit>(*this)->text()); }
 
-void TEdit::SetText(std::string_view text) { Shown<QLineEdit>(*this)->setText(ToQString(text)); }
+void TEdit::SetText(std::string_view text)
+{
+    // Setting the text a box shows would lay it out and paint it again to the same pixels.
+    QLineEdit* edit = Shown<QLineEdit>(*this);
+    const QString shown = ToQString(text);
+    if (shown != edit->text())
+        edit->setText(shown);
+}
 
 bool TEdit::Enabled() const { return Shown<QLineEdit>(*this)->isEnabled(); }
 
@@ -289,7 +296,7 @@ namespace QtBackend {
 // The raster's pixels in place, valid while the raster is.
 QImage RasterImage(const TRaster& raster)
 {
-    return QImage(raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine(), QImage::Format_RGB888);
+    return QImage(raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine(), QImage::Format_RGB32);
 }
 
 Image::Image(QWidget* parent, TImage& owner)
@@ -324,8 +331,8 @@ void Image::CopyToClipboard() const { QGuiApplication::clipboard()->setImage(Ras
 void Image::paintEvent(QPaintEvent*)
 {
     m_updatePending = false;
-    // A view of the raster, not a copy. Without smooth transformation, a scaled screen repeats
-    // raster pixels instead of blurring them.
+    // A view of the raster, not a copy, in the screen's format: painting copies it. Without
+    // smooth transformation, a scaled screen repeats raster pixels instead of blurring them.
     const TRaster& raster = m_owner.Raster();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -1,6 +1,7 @@
 // The form, the application object and the system services on Qt 6 Widgets.
 
 #include "platform/controls/qt/Native.h"
+#include "platform/controls/qt/Style.h"
 #include "platform/controls/qt/Text.h"
 
 #include "platform/controls/ErrorReport.h"
@@ -190,6 +191,8 @@ TApplication::TApplication(int argc, char** argv)
     m_native->qt = std::make_unique<QtBackend::Application>(m_native->argc, m_native->argv);
     // The main form closing ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The look the platform gives, with the boxes' frames drawn once (Style.h).
+    QApplication::setStyle(new QtBackend::PanelCachingStyle(QApplication::style()->name()));
     // The layouts ask for the font they were drawn with; where it is missing, sans fonts with
     // Cyrillic, which the set-up installs. The narrow one comes first: its widths are close to
     // the layout font's, so wrapped captions keep the lines they were laid out with.
