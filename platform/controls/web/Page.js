@@ -58,18 +58,20 @@ mergeInto(LibraryManager.library, {
       if (height >= 0)
         element.style.height = height + 'px';
     },
+    // The raster's words, 0xFFRRGGBB, into the picture's RGBA bytes: read as little-endian
+    // words, as the page's typed arrays are, those are 0xAABBGGRR, red and blue swapped.
     paint: function (image) {
       image.pending = 0;
       const raster = image.raster;
-      const source = HEAPU8;
-      const pixels = raster.picture.data;
+      const source = HEAPU32;
+      const pixels = raster.words;
+      const stride = raster.bytesPerLine >> 2;
       let to = 0;
       for (let y = 0; y < raster.height; ++y) {
-        let from = raster.bits + y * raster.bytesPerLine;
-        for (let x = 0; x < raster.width; ++x, from += 3, to += 4) {
-          pixels[to] = source[from];
-          pixels[to + 1] = source[from + 1];
-          pixels[to + 2] = source[from + 2];
+        let from = (raster.bits >> 2) + y * stride;
+        for (let x = 0; x < raster.width; ++x, ++from, ++to) {
+          const word = source[from];
+          pixels[to] = (word & 0xFF00FF00) | ((word >>> 16) & 0xFF) | ((word & 0xFF) << 16);
         }
       }
       raster.context.putImageData(raster.picture, 0, 0);
@@ -534,9 +536,9 @@ mergeInto(LibraryManager.library, {
 
   // --- The picture -----------------------------------------------------------------------
 
-  // The canvas shows the raster at `bits`, RGB rows of `bytesPerLine` bytes, one raster pixel
-  // per CSS pixel; scaled by a zoom or a dense screen, each pixel becomes a sharp block. The
-  // raster must stay where it is while the picture exists.
+  // The canvas shows the raster at `bits`, rows of `bytesPerLine` bytes of 32-bit words
+  // 0xFFRRGGBB, one raster pixel per CSS pixel; scaled by a zoom or a dense screen, each pixel
+  // becomes a sharp block. The raster must stay where it is while the picture exists.
   page_image_attach__deps: ['$Page'],
   page_image_attach: function (handle, bits, width, height, bytesPerLine) {
     const canvas = Page.elements[handle];
@@ -546,9 +548,8 @@ mergeInto(LibraryManager.library, {
     canvas.style.height = height + 'px';
     const context = canvas.getContext('2d', { alpha: false });
     const picture = context.createImageData(width, height);
-    picture.data.fill(255);
     canvas.raster = { bits: bits, width: width, height: height, bytesPerLine: bytesPerLine, context: context,
-                      picture: picture };
+                      picture: picture, words: new Uint32Array(picture.data.buffer) };
     canvas.pending = 0;
     Page.paint(canvas);
     // A click gives the picture the focus, so that the copy key reaches it; Tab never does.
