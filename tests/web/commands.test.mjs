@@ -3,15 +3,16 @@
 // typed, and the exit with a way to start again, with the network cut off after loading.
 
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasPixels, click, differences, errorBox, launchBrowser, openProgram, readPpm, runDriver, selector, startSite, text,
-  typeInto, waitForProgram,
+  canvasPixels, click, differences, errorBox, launchBrowser, openProgram, readPpm, runDriver, selector, siteDirectory,
+  startSite, text, typeInto, waitForProgram,
 } from './harness.mjs';
+import { serve } from '../../web/serve.mjs';
 
 let site;
 let browser;
@@ -203,5 +204,24 @@ describe('the network', () => {
     assert.equal(await text(page, 'Label19'), '33.3333333333333');
     assert.deepEqual(requests.slice(loaded), [], 'nothing fetched after loading');
     await page.close();
+  });
+
+  test('a site without its program says that the program did not start', async () => {
+    const partial = path.join(scratch, 'partial-site');
+    mkdirSync(partial);
+    for (const file of readdirSync(siteDirectory).filter((name) => !name.endsWith('.wasm')))
+      copyFileSync(path.join(siteDirectory, file), path.join(partial, file));
+    const broken = await serve(partial, 0);
+    try {
+      const page = await browser.newPage();
+      await page.goto(broken.url);
+      await page.waitForSelector('#failed:not([hidden])');
+      assert.deepEqual(await page.evaluate(() => ({
+        loading: !document.getElementById('loading').hidden, forms: document.querySelectorAll('.form').length,
+      })), { loading: false, forms: 0 });
+      await page.close();
+    } finally {
+      await new Promise((resolve) => broken.server.close(resolve));
+    }
   });
 });
