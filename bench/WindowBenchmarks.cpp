@@ -4,8 +4,9 @@
 // repaint really paints into the window's backing store, and cleared before each benchmark, so
 // that none measures what an earlier one left. A command is what a calculation makes the
 // program do: the three texts set, the click, the axis labels and the raster updated, and the
-// picture repainted. QWidget::repaint paints at once everything of the window that waits to be
-// painted, so a box or a label that changed is painted in it as well.
+// return to the event loop, which paints whatever changed: the picture, and a box or a label
+// whose text changed. Returning to the loop matters: events that are posted and never
+// dispatched pile up, and each new one is compared with all of them.
 
 #include "bench/Window.h"
 
@@ -47,7 +48,7 @@ void Command(TForm1& form, const Inputs& input)
     form.Edit2->SetText(input.t1);
     form.Edit3->SetText(input.t2);
     Automation::Click(*form.Button1);
-    QtWidget(form.Image1)->repaint();
+    Automation::ProcessEvents();
 }
 
 // `clicksBefore` calculations before the timing, without a clear: a window that has been used.
@@ -90,8 +91,11 @@ void BM_RepaintFloor(benchmark::State& state)
     TForm1* const form = Bench::ClearedWindow(state);
     if (form == nullptr)
         return;
-    for (auto _ : state)
-        QtWidget(form->Image1)->repaint();
+    QWidget* const picture = QtWidget(form->Image1);
+    for (auto _ : state) {
+        picture->update();
+        Automation::ProcessEvents();
+    }
 }
 BENCHMARK(BM_RepaintFloor);
 
@@ -113,7 +117,7 @@ void BM_CalculateCommandLongText(benchmark::State& state)
         box->clear();
         box->paste();
         Automation::Click(*form->Button1);
-        QtWidget(form->Image1)->repaint();
+        Automation::ProcessEvents();
         if (catcher.Boxes().size() != ++boxes) {
             state.SkipWithError("the command showed no error box");
             break;
@@ -127,15 +131,3 @@ void BM_CalculateCommandLongText(benchmark::State& state)
 BENCHMARK(BM_CalculateCommandLongText)->Unit(benchmark::kMillisecond);
 
 } // namespace
-namespace {
-void BM_TmpBox(benchmark::State& state)
-{
-    TForm1* const form = Bench::ClearedWindow(state);
-    int n = 0;
-    for (auto _ : state) {
-        form->Edit1->SetText((n++ & 1) ? "2" : "1");
-        QtWidget(form->Edit1)->repaint();
-    }
-}
-BENCHMARK(BM_TmpBox);
-}
