@@ -18,13 +18,14 @@ Element FormElement(const TForm& form) { return form.GetNative().element; }
 Element ElementOf(const TControl& control) { return control.GetNative().element; }
 
 // What every control takes from its row once its element exists: its name, the name a screen
-// reader gives it, and its place in the Tab cycle or none.
+// reader gives it, and no focus by Tab outside the Tab cycle (the form orders the cycle).
 std::unique_ptr<TControl::Native> Adopt(Element element, const TControlDescription& row)
 {
     page_set_name(element, row.name.data(), row.name.size());
     if (!row.options.accessibleName.empty())
         page_set_accessible_name(element, row.options.accessibleName.data(), row.options.accessibleName.size());
-    page_set_tab_order(element, row.tabOrder);
+    if (row.tabOrder == NoTabStop)
+        page_set_tab_order(element, NoTabStop);
     return std::make_unique<TControl::Native>(element);
 }
 
