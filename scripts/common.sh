@@ -45,8 +45,9 @@ ensure_locale() {
 }
 
 # What every build needs: the compiler, the build tools, GoogleTest, Google Benchmark, Qt 6
-# Widgets, XCB for the window timer, and rsvg-convert, which renders the icon's sizes.
-build_packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev librsvg2-bin)
+# Widgets, XCB for the window timer, rsvg-convert, which renders the icon's sizes, and zlib, the
+# independent reader of the PNG files in the tests.
+build_packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev librsvg2-bin zlib1g-dev)
 
 # What the window needs to show its Russian texts: sans fonts with Cyrillic that stand in for
 # the font the layout asks for, Qt's own Russian texts (the boxes' context menus), and the
