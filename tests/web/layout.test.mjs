@@ -158,6 +158,24 @@ describe('the focus', () => {
     assert.equal(await focused(), 'Image1');
   });
 
+  // No button is the window's default: Enter in a box presses nothing; Enter or Space presses
+  // the button that has the focus. A press of "Рассчет" with an empty k box shows the error box.
+  test('Enter in a box presses nothing; Enter and Space press the focused button', async () => {
+    const box = () => page.$('dialog.message-box[open]');
+    await page.focus(selector('Edit1'));
+    await page.keyboard.press('Enter');
+    assert.equal(await box(), null);
+    for (const key of ['Enter', 'Space']) {
+      await page.focus(selector('Button1'));
+      await page.keyboard.press(key);
+      assert.notEqual(await box(), null, key);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => !document.querySelector('dialog.message-box[open]'));
+      assert.equal(await focused(), 'Button1', 'the focus back where it was');
+    }
+    await click(page, 'Button2');
+  });
+
   test('Tab passes over the locked boxes', async () => {
     await typeInto(page, 'Edit1', '2');
     await typeInto(page, 'Edit2', '5');
