@@ -141,9 +141,10 @@ mergeInto(LibraryManager.library, {
       };
       document.addEventListener('pointerdown', menu.onOutside, true);
       window.addEventListener('blur', Page.closeMenu);
-      menu.style.left = x + 'px';
-      menu.style.top = y + 'px';
       document.body.appendChild(menu);
+      // At the pointer, but inside the viewport near its right and bottom edges.
+      menu.style.left = Math.max(0, Math.min(x, document.documentElement.clientWidth - menu.offsetWidth)) + 'px';
+      menu.style.top = Math.max(0, Math.min(y, document.documentElement.clientHeight - menu.offsetHeight)) + 'px';
       Page.menu = menu;
       const first = items.find(function (item) { return !item.disabled; });
       if (first)
