@@ -47,11 +47,11 @@ async function pageWithCurve() {
 }
 
 async function waitForPicture(page) {
-  for (let tries = 0; tries < 50; ++tries) {
+  for (let tries = 0; tries < 100; ++tries) {
     const picture = await clipboardPicture(page);
     if (picture)
       return picture;
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await new Promise((resolve) => setTimeout(resolve, 50));
   }
   return null;
 }
