@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -148,6 +150,74 @@ TEST_F(MainWindowTest, TheChartsDescriptionStaysBoundedOverManyClicks)
     EXPECT_EQ(afterMany.size(), afterThree.size() - std::string("3").size() + std::string("10000").size());
     // The last three, oldest first: curves 9998, 9999 and 10000 are green, red and black.
     EXPECT_NE(afterMany.find("Зелёная: k = 2. Красная: k = 2. Чёрная: k = 2. "), std::string::npos) << afterMany;
+}
+
+} // namespace
+
+namespace {
+
+// The window's children as a screen reader walks them, by the names of their widgets.
+std::vector<std::string> AnnouncedControls()
+{
+    std::vector<std::string> names;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(QtWidget(Form1));
+    EXPECT_NE(window, nullptr);
+    if (window == nullptr)
+        return names;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        EXPECT_NE(child, nullptr) << i;
+        if (child != nullptr) {
+            names.push_back(child->object()->objectName().toStdString());
+            EXPECT_EQ(window->indexOfChild(child), i) << names.back();
+        }
+    }
+    return names;
+}
+
+bool Contains(const std::vector<std::string>& names, const char* name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The fraction bar is an ornament and never read out; an axis value is read out only once it
+// shows a value, and not again after a clear blanks it.
+TEST_F(MainWindowTest, NeitherOrnamentsNorBlankCaptionsAreReadOut)
+{
+    const ScopedSeparator comma(U',');
+    const char* const values[] = {"Label16", "Label17", "Label18", "Label19"};
+    std::vector<std::string> announced = AnnouncedControls();
+    EXPECT_EQ(announced.size(), 40u - 1 - 4) << "all but the fraction bar and the four blank axis values";
+    EXPECT_FALSE(Contains(announced, "Label31"));
+    for (const char* value : values)
+        EXPECT_FALSE(Contains(announced, value)) << value << " at start";
+    EXPECT_TRUE(Contains(announced, "Label30")) << "the numerator under the bar";
+
+    Form1->Edit1->SetText("2");
+    Form1->Edit2->SetText("5");
+    Form1->Edit3->SetText("5");
+    Automation::Click(*Form1->Button1);
+    announced = AnnouncedControls();
+    for (const char* value : values)
+        EXPECT_TRUE(Contains(announced, value)) << value << " with its value";
+    EXPECT_FALSE(Contains(announced, "Label31"));
+
+    Automation::Click(*Form1->Button2);
+    announced = AnnouncedControls();
+    for (const char* value : values)
+        EXPECT_FALSE(Contains(announced, value)) << value << " after a clear";
+}
+
+// Each box is described by the legend's explanation of what it holds, read after its name.
+TEST_F(MainWindowTest, EveryBoxIsDescribedByTheLegendsExplanation)
+{
+    const std::pair<QWidget*, const char*> explained[] = {
+        {QtWidget(Form1->Edit1), "Коэффициент квалификации оператора"},
+        {QtWidget(Form1->Edit2), "Время, необходимое для внесения управляющего изменения"},
+        {QtWidget(Form1->Edit3), "Время реакции человека"},
+    };
+    for (const auto& [box, explanation] : explained)
+        EXPECT_EQ(Text(box, QAccessible::Description), explanation) << box->objectName().toStdString();
 }
 
 } // namespace

@@ -132,7 +132,7 @@ struct BoxCatcher::Native {
         if (box == nullptr || !box->isVisible())
             return;
         shown.push_back({box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->standardButtons(),
-                         box->windowModality()});
+                         box->windowModality(), box->size()});
         owner.Record().push_back({FromQString(box->windowTitle()), FromQString(box->text())});
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             ok->click();

@@ -18,6 +18,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -64,15 +65,60 @@ Widget* Shown(const TControl& control)
     return static_cast<Widget*>(control.GetNative().widget.data());
 }
 
-// Without a class of its own in Qt's meta-object system the picture would be an anonymous
-// client area; it is a graphic.
-QAccessibleInterface* ImageAccessibility(const QString&, QObject* object)
+// A form's window as a screen reader walks it: its controls, but none that is not announced
+// (QtBackend::Label::Announced), so that a reader passes over ornaments and blank captions.
+class FormAccessibility final : public QAccessibleWidget {
+public:
+    explicit FormAccessibility(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(Children().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> children = Children();
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child != nullptr ? static_cast<int>(Children().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QWidget*> Children() const
+    {
+        QList<QWidget*> announced;
+        for (QObject* object : widget()->children()) {
+            auto* control = qobject_cast<QWidget*>(object);
+            if (control == nullptr || control->isWindow() || control->isHidden())
+                continue;
+            if (const auto* label = dynamic_cast<const QtBackend::Label*>(control); label != nullptr && !label->Announced())
+                continue;
+            announced.push_back(control);
+        }
+        return announced;
+    }
+};
+
+// Without a class of their own in Qt's meta-object system the picture would be an anonymous
+// client area, it is a graphic; and a form's window leaves out what is not announced.
+QAccessibleInterface* Accessibility(const QString&, QObject* object)
 {
-    auto* image = dynamic_cast<QtBackend::Image*>(object);
-    return image != nullptr ? new QAccessibleWidget(image, QAccessible::Graphic) : nullptr;
+    if (auto* image = dynamic_cast<QtBackend::Image*>(object))
+        return new QAccessibleWidget(image, QAccessible::Graphic);
+    if (auto* window = dynamic_cast<QtBackend::Form*>(object))
+        return new FormAccessibility(window);
+    return nullptr;
 }
 
 } // namespace
+
+void QtBackend::InstallAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(Accessibility);
+        return true;
+    }();
+    (void)installed;
+}
 
 // --- TControl -------------------------------------------------------------------------------
 
@@ -115,6 +161,7 @@ namespace QtBackend {
 
 Label::Label(QWidget* parent, const TControlDescription& row)
     : QLabel(parent)
+    , m_decorative(row.options.decorative)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -151,9 +198,16 @@ void Label::SetCaption(std::string_view caption)
     // the same four axis values again.
     if (shown == text() && size() == m_autoSize)
         return;
+    const bool wasAnnounced = Announced();
     setText(shown);
     AutoSize();
+    if (Announced() != wasAnnounced) {
+        QAccessibleEvent change(this, Announced() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&change);
+    }
 }
+
+bool Label::Announced() const { return !m_decorative && !text().trimmed().isEmpty(); }
 
 void Label::changeEvent(QEvent* event)
 {
@@ -199,9 +253,50 @@ void TLabel::SetCaption(std::string_view caption) { Shown<QtBackend::Label>(*thi
 
 namespace QtBackend {
 
+namespace {
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+double Luminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+} // namespace
+
+double ContrastRatio(const QColor& first, const QColor& second)
+{
+    const double a = Luminance(first);
+    const double b = Luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The lightest grey, or the darkest on a dark background, that a locked box's text can have and
+// still read well: 7 : 1, the guidelines' enhanced contrast, so that the thin strokes of small
+// text, which anti-aliasing paints lighter than their colour, still reach 4.5 : 1. Any darker
+// and the locked box would look like an open one.
+QColor ReadableDisabledText(const QColor& background)
+{
+    constexpr double wanted = 7.0;
+    const bool lightBackground = Luminance(background) > 0.18;
+    for (int step = 0; step <= 255; ++step) {
+        const int level = lightBackground ? 255 - step : step;
+        const QColor grey(level, level, level);
+        if (ContrastRatio(grey, background) >= wanted)
+            return grey;
+    }
+    return lightBackground ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 Edit::Edit(QWidget* parent)
     : QLineEdit(parent)
 {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Disabled, QPalette::Text,
+                     ReadableDisabledText(colours.color(QPalette::Disabled, QPalette::Base)));
+    setPalette(colours);
 }
 
 // The keypad's decimal key sends "." or "," as the keyboard layout has it, whatever the
@@ -303,11 +398,7 @@ Image::Image(QWidget* parent, TImage& owner)
     : QWidget(parent)
     , m_owner(owner)
 {
-    static const bool accessibilityInstalled = [] {
-        QAccessible::installFactory(ImageAccessibility);
-        return true;
-    }();
-    (void)accessibilityInstalled;
+    InstallAccessibility();
 
     // The raster covers every pixel, so nothing needs to be erased under it.
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -13,6 +13,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -20,6 +22,8 @@
 #include <QPalette>
 #include <QSaveFile>
 #include <QShortcut>
+#include <QSpacerItem>
+#include <QStandardPaths>
 
 namespace {
 
@@ -35,6 +39,10 @@ QIcon MainIcon()
 
 // The language of the program's texts, for the toolkit's.
 constexpr auto InterfaceLanguage = "ru";
+
+// What a title bar needs beside its caption: the window's icon and three buttons, each about as
+// wide as the bar is high (24 pixels at 96 dpi), and their margins.
+constexpr int TitleBarAllowance = 4 * 24 + 32;
 
 QWidget* WidgetOf(const TControl& control) { return control.GetNative().widget.data(); }
 
@@ -59,6 +67,7 @@ Form::Form(TForm& owner, const TFormDescription& description)
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_owner(owner)
 {
+    InstallAccessibility();
     setWindowTitle(ToQString(description.caption));
     // Before the native window exists, so that it is created with its final size hints.
     setFixedSize(description.clientWidth, description.clientHeight);
@@ -248,6 +257,16 @@ void TApplication::ShowErrorBox(const std::string& text)
     box.setTextFormat(Qt::PlainText);
     box.setText(ToQString(text));
     box.setStandardButtons(QMessageBox::Ok);
+    // A short message makes a narrow box, whose title bar would cut the caption: the box is at
+    // least as wide as the caption in bold, as title bars write it, and the bar's icon and
+    // buttons beside it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + TitleBarAllowance;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
 }
 
@@ -270,7 +289,10 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
     QWidget* owner = Application && Application->MainForm() && Application->MainForm()->Visible()
                          ? Application->MainForm()->GetNative().window.get()
                          : nullptr;
-    const QString path = QFileDialog::getSaveFileName(owner, ToQString("Сохранить как"), suggested, filter);
+    // Offered where the user keeps pictures.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString offered = folder.isEmpty() ? suggested : QDir(folder).filePath(suggested);
+    const QString path = QFileDialog::getSaveFileName(owner, ToQString("Сохранить как"), offered, filter);
     if (path.isEmpty())
         return false;
     // Written beside the target and renamed over it once complete, so that a failure leaves no

@@ -32,11 +32,14 @@ struct TControl::Native {
 namespace QtBackend {
 
 // A label that sizes itself to its caption as it is laid out in its font.
+// A screen reader hears of it only while it says something: neither an ornament nor a caption
+// of spaces is read out.
 class Label final : public QLabel {
 public:
     Label(QWidget* parent, const TControlDescription& row);
 
     void SetCaption(std::string_view caption);
+    bool Announced() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -45,9 +48,11 @@ private:
     void MakeSelectable();
     void AutoSize();
 
+    bool m_decorative;
     QSize m_autoSize;  // what AutoSize last gave; invalid before it ran and after a font change
 };
 
+// Disabled, its text stays readable: drawn at 4.5 : 1 or more against the box's background.
 class Edit final : public QLineEdit {
 public:
     explicit Edit(QWidget* parent);
@@ -105,6 +110,11 @@ public:
 };
 
 QImage RasterImage(const TRaster& raster);
+// How a screen reader sees the backend's widgets, before the first form asks.
+void InstallAccessibility();
+// As the accessibility guidelines compute it, 1 to 21.
+double ContrastRatio(const QColor& first, const QColor& second);
+QColor ReadableDisabledText(const QColor& background);
 QKeySequence KeySequence(TShortCut shortCut);
 
 } // namespace QtBackend

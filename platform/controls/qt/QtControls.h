@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -41,6 +42,7 @@ struct QtShownBox {
     Qt::TextFormat textFormat;
     QMessageBox::StandardButtons buttons;
     Qt::WindowModality modality;
+    QSize size;  // as it was laid out to be shown
 };
 // The boxes the catcher has closed so far, in the order they were shown.
 const std::vector<QtShownBox>& QtBoxes(const Automation::BoxCatcher& catcher);
