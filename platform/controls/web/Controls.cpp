@@ -95,6 +95,8 @@ Element NewLabel(const TForm& owner, const TControlDescription& row)
     page_label_style(label, row.options.bold, row.options.wordWrap, row.options.transparent);
     if (row.options.selectable)
         page_label_selectable(label);
+    if (row.options.decorative)
+        page_label_decorative(label);
     SetText(label, row.text);
     return label;
 }

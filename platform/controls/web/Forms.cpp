@@ -7,8 +7,11 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cassert>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 using namespace WebBackend;
 
@@ -88,6 +91,20 @@ void TForm::AddShortCut(TShortCut shortCut, TNotifyEvent onExecute)
     m_native->shortCuts.push_back(std::move(onExecute));
     page_form_add_short_cut(m_native->element, shortCut.letter, shortCut.control, shortCut.shift, this,
                             static_cast<int>(m_native->shortCuts.size() - 1));
+}
+
+// Drawn again by the page from its layout (Page.js): a page cannot read its pixels off the screen.
+TRaster TForm::Snapshot(TBounds area) const
+{
+    std::array<int, 2> size{};
+    page_form_snapshot(m_native->element, area.left, area.top, area.width, area.height, size.data());
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(size[0]) * static_cast<std::size_t>(size[1]));
+    page_form_snapshot_copy(words.data());
+    TRaster raster(size[0], size[1]);
+    for (int y = 0; y < size[1]; ++y)
+        for (int x = 0; x < size[0]; ++x)
+            raster.SetPixel(x, y, words[static_cast<std::size_t>(y) * static_cast<std::size_t>(size[0]) + static_cast<std::size_t>(x)] & 0xFFFFFF);
+    return raster;
 }
 
 // The form's close box, as the desktop's closes the window.

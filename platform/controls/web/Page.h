@@ -29,7 +29,9 @@ void page_form_show(int form);
 void page_form_hide(int form);
 int page_form_visible(int form);
 std::size_t page_form_caption(int form, char* buffer, std::size_t capacity);
-int page_form_add_short_cut(int form, int letter, int control, int shift, void* form_context, int index);
+void page_form_add_short_cut(int form, int letter, int control, int shift, void* form_context, int index);
+void page_form_snapshot(int form, int left, int top, int width, int height, int* size);
+void page_form_snapshot_copy(std::uint32_t* words);
 
 int page_control_create(int form, int kind, int left, int top, int width, int height, void* context);
 void page_destroy(int element);
@@ -41,6 +43,7 @@ int page_enabled(int element);
 void page_bounds(int element, int* bounds);
 void page_label_style(int element, int bold, int wrap, int transparent);
 void page_label_selectable(int element);
+void page_label_decorative(int element);
 void page_bevel_style(int element, int lowered);
 void page_set_tab_order(int element, int order);
 void page_focus(int element);

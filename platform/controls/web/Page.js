@@ -76,6 +76,13 @@ mergeInto(LibraryManager.library, {
       }
       raster.context.putImageData(raster.picture, 0, 0);
     },
+    // A label a screen reader passes over: an ornament, or a caption of nothing but spaces.
+    announce: function (label) {
+      if (label.classList.contains('decorative') || !label.textContent.trim())
+        label.setAttribute('aria-hidden', 'true');
+      else
+        label.removeAttribute('aria-hidden');
+    },
     formOf: function (element) {
       return element.closest('.form');
     },
@@ -165,6 +172,127 @@ mergeInto(LibraryManager.library, {
     canCopyPictures: function () {
       return !!(navigator.clipboard && navigator.clipboard.write && typeof ClipboardItem === 'function');
     },
+    // --- The window drawn again, for a picture of it ---------------------------------
+    //
+    // A page cannot read its own pixels off the screen. A snapshot draws the controls again
+    // on a canvas, from where and how the page lays them out: each one's background and
+    // borders as its style has them, its text in its font at the places the page put each
+    // character, the chart's raster as it is. The browser's own text engine draws the text,
+    // so the picture is the window as shown, but for a focus ring or the caret.
+    // Where the page puts the element's first baseline: the bottom of an empty inline block
+    // at the start of its text, which stands on the baseline.
+    baseline: function (element) {
+      const probe = document.createElement('span');
+      probe.style.display = 'inline-block';
+      probe.style.width = '0';
+      probe.style.height = '0';
+      element.insertBefore(probe, element.firstChild);
+      const y = probe.getBoundingClientRect().bottom;
+      probe.remove();
+      return y;
+    },
+    drawText: function (context, element, style, origin) {
+      context.font = style.fontStyle + ' ' + style.fontWeight + ' ' + style.fontSize + ' ' + style.fontFamily;
+      context.fillStyle = style.color;
+      context.textBaseline = 'alphabetic';
+      const range = document.createRange();
+      let firstTop = null;
+      let firstBaseline = 0;
+      for (const node of element.childNodes) {
+        if (node.nodeType !== Node.TEXT_NODE)
+          continue;
+        const text = node.data;
+        let run = '';
+        let runLeft = 0;
+        let runTop = null;
+        // Every line's baseline lies as far below its top as the first line's does.
+        const flush = function () {
+          if (run.trim())
+            context.fillText(run, runLeft - origin.left, firstBaseline + (runTop - firstTop) - origin.top);
+          run = '';
+        };
+        for (let i = 0; i < text.length;) {
+          const length = text.codePointAt(i) > 0xFFFF ? 2 : 1;
+          range.setStart(node, i);
+          range.setEnd(node, i + length);
+          const place = range.getBoundingClientRect();
+          if (firstTop === null) {
+            firstTop = place.top;
+            firstBaseline = Page.baseline(element);
+          }
+          // A character on another line starts a run of its own.
+          if (runTop === null || Math.abs(place.top - runTop) > 0.5) {
+            flush();
+            runLeft = place.left;
+            runTop = place.top;
+          }
+          run += text.substr(i, length);
+          i += length;
+        }
+        flush();
+      }
+    },
+    drawControl: function (context, element, origin) {
+      const style = getComputedStyle(element);
+      const box = element.getBoundingClientRect();
+      const x = box.left - origin.left;
+      const y = box.top - origin.top;
+      const width = box.width;
+      const height = box.height;
+      context.save();
+      context.beginPath();
+      context.rect(x, y, width, height);
+      context.clip();
+      if (style.backgroundColor !== 'rgba(0, 0, 0, 0)') {
+        context.fillStyle = style.backgroundColor;
+        context.fillRect(x, y, width, height);
+      }
+      const border = function (side) { return parseFloat(style['border' + side + 'Width']) || 0; };
+      const top = border('Top');
+      const right = border('Right');
+      const bottom = border('Bottom');
+      const left = border('Left');
+      const line = function (colour, lineX, lineY, lineWidth, lineHeight) {
+        if (lineWidth > 0 && lineHeight > 0) {
+          context.fillStyle = colour;
+          context.fillRect(lineX, lineY, lineWidth, lineHeight);
+        }
+      };
+      line(style.borderTopColor, x, y, width, top);
+      line(style.borderBottomColor, x, y + height - bottom, width, bottom);
+      line(style.borderLeftColor, x, y, left, height);
+      line(style.borderRightColor, x + width - right, y, right, height);
+      if (element.classList.contains('bevel')) {
+        // The inner line of the etched frame, in the colours its style names.
+        const light = style.getPropertyValue('--bevel-inner-top-left').trim();
+        const dark = style.getPropertyValue('--bevel-inner-bottom-right').trim();
+        line(dark, x + left, y + height - bottom - 1, width - left - right, 1);
+        line(dark, x + width - right - 1, y + top, 1, height - top - bottom);
+        line(light, x + left, y + top, width - left - right, 1);
+        line(light, x + left, y + top, 1, height - top - bottom);
+      }
+      if (element instanceof HTMLCanvasElement) {
+        context.imageSmoothingEnabled = false;
+        context.drawImage(element, x, y, width, height);
+      } else if (element instanceof HTMLInputElement) {
+        // The box's text, from its padding and as scrolled, centred in its height.
+        const padding = parseFloat(style.paddingLeft) || 0;
+        context.beginPath();
+        context.rect(x + left, y + top, width - left - right, height - top - bottom);
+        context.clip();
+        context.font = style.fontStyle + ' ' + style.fontWeight + ' ' + style.fontSize + ' ' + style.fontFamily;
+        context.fillStyle = style.webkitTextFillColor || style.color;
+        const metrics = context.measureText(element.value || 'Hg');
+        const textHeight = metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent;
+        const baseline = y + top + (height - top - bottom - textHeight) / 2 + metrics.fontBoundingBoxAscent;
+        context.fillText(element.value, x + left + padding - element.scrollLeft, baseline);
+      } else {
+        Page.drawText(context, element, style, origin);
+      }
+      context.restore();
+    },
+    snapshot: null,  // the last picture drawn, until C++ has copied it
+
     showNextDialog: function () {
       if (Page.dialogOpen)
         return;
@@ -254,23 +382,29 @@ mergeInto(LibraryManager.library, {
     form.caption = title;
     form.pendingFocus = null;
     form.shortCuts = [];
-    form.addEventListener('keydown', function (event) {
+    // Anywhere on the page while the window is on it, as the desktop's work anywhere in the
+    // window; not while an error box is open.
+    form.keyListener = function (event) {
+      if (form.hidden || Page.dialogOpen)
+        return;
       for (const shortCut of form.shortCuts) {
         if (event.code === 'Key' + shortCut.letter && event.ctrlKey === shortCut.control
             && event.shiftKey === shortCut.shift && !event.altKey && !event.metaKey) {
           event.preventDefault();
+          Page.closeMenu();
           _PageShortCut(context, shortCut.index);
           return;
         }
       }
-    });
+    };
+    document.addEventListener('keydown', form.keyListener);
     Page.host().appendChild(form);
     Page.forms.push(form);
     return Page.add(form);
   },
 
-  // A key that runs a command wherever the focus is in the window: Ctrl and Shift with a
-  // letter, by the key's place on the keyboard, so that it works in any keyboard layout.
+  // A key that runs a command wherever the focus is: Ctrl and Shift with a letter, by the key's
+  // place on the keyboard, so that it works in any keyboard layout.
   page_form_add_short_cut__deps: ['$Page'],
   page_form_add_short_cut: function (handle, letter, control, shift, context, index) {
     Page.elements[handle].shortCuts.push({ letter: String.fromCharCode(letter), control: !!control, shift: !!shift,
@@ -297,6 +431,45 @@ mergeInto(LibraryManager.library, {
     }
     Page.closeMenu();
     form.hidden = true;
+  },
+
+  // The part of the client area at (left, top), width x height, as the page shows it now, in
+  // the screen's pixels: the size times the device pixel ratio. Writes the picture's size to
+  // `size`, two ints; page_form_snapshot_copy then takes its pixels.
+  page_form_snapshot__deps: ['$Page'],
+  page_form_snapshot: function (handle, left, top, width, height, size) {
+    const client = Page.elements[handle].client;
+    const ratio = window.devicePixelRatio || 1;
+    const pixelsWide = Math.max(1, Math.round(width * ratio));
+    const pixelsHigh = Math.max(1, Math.round(height * ratio));
+    const canvas = document.createElement('canvas');
+    canvas.width = pixelsWide;
+    canvas.height = pixelsHigh;
+    const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+    context.scale(pixelsWide / width, pixelsHigh / height);
+    context.translate(-left, -top);
+    context.fillStyle = getComputedStyle(client).backgroundColor;
+    context.fillRect(left, top, width, height);
+    const origin = client.getBoundingClientRect();
+    for (const element of client.children) {
+      if (!element.hidden && element.dataset.name)
+        Page.drawControl(context, element, origin);
+    }
+    Page.snapshot = context.getImageData(0, 0, pixelsWide, pixelsHigh);
+    HEAP32[size >> 2] = pixelsWide;
+    HEAP32[(size >> 2) + 1] = pixelsHigh;
+  },
+
+  // The snapshot's pixels as the raster's words, 0xFFRRGGBB, row after row from the top.
+  page_form_snapshot_copy__deps: ['$Page'],
+  page_form_snapshot_copy: function (words) {
+    const pixels = new Uint32Array(Page.snapshot.data.buffer);
+    const target = HEAPU32;
+    for (let i = 0, to = words >> 2; i < pixels.length; ++i, ++to) {
+      const word = pixels[i];
+      target[to] = 0xFF000000 | ((word & 0xFF) << 16) | (word & 0xFF00) | ((word >>> 16) & 0xFF);
+    }
+    Page.snapshot = null;
   },
 
   page_form_visible__deps: ['$Page'],
@@ -385,6 +558,8 @@ mergeInto(LibraryManager.library, {
       cancelAnimationFrame(element.pending);
     if (element.description)
       element.description.remove();
+    if (element.keyListener)
+      document.removeEventListener('keydown', element.keyListener);
     element.remove();
     Page.forms = Page.forms.filter(function (form) { return form !== element; });
     Page.elements[handle] = null;
@@ -405,6 +580,8 @@ mergeInto(LibraryManager.library, {
     } else if (element.textContent !== value) {
       // The same caption again would only lay the page out again.
       element.textContent = value;
+      if (element.classList.contains('label'))
+        Page.announce(element);
     }
   },
 
@@ -432,6 +609,7 @@ mergeInto(LibraryManager.library, {
     label.classList.toggle('bold', !!bold);
     label.classList.toggle('wrap', !!wrap);
     label.classList.toggle('transparent', !!transparent);
+    Page.announce(label);
     if (!wrap)
       label.style.width = '';
     label.style.height = '';
@@ -439,6 +617,13 @@ mergeInto(LibraryManager.library, {
 
   // The caption can be selected with the mouse and copied; a click gives it the focus, Tab
   // never does.
+  page_label_decorative__deps: ['$Page'],
+  page_label_decorative: function (handle) {
+    const label = Page.elements[handle];
+    label.classList.add('decorative');
+    Page.announce(label);
+  },
+
   page_label_selectable__deps: ['$Page'],
   page_label_selectable: function (handle) {
     const label = Page.elements[handle];
@@ -678,8 +863,10 @@ mergeInto(LibraryManager.library, {
       return;
     Page.ending = true;
     Page.closeMenu();
-    for (const form of Page.forms)
+    for (const form of Page.forms) {
+      document.removeEventListener('keydown', form.keyListener);
       form.remove();
+    }
     Page.forms = [];
     Page.showNextDialog();
   },
