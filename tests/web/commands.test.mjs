@@ -10,7 +10,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   canvasPixels, click, differences, errorBox, launchBrowser, openProgram, readPpm, runDriver, selector, siteDirectory,
-  startSite, text, typeInto, waitForProgram,
+  startSite, text, typeInto, waitForErrorBox, waitForProgram,
 } from './harness.mjs';
 import { serve } from '../../web/serve.mjs';
 
@@ -43,7 +43,7 @@ async function calculate(page, k, t1, t2) {
 
 async function pressOk(page) {
   await page.click('dialog.message-box[open] button');
-  await page.waitForFunction(() => !document.querySelector('dialog.message-box[open]'));
+  await page.waitForFunction(() => !document.querySelector('dialog.message-box'));
 }
 
 describe('curves', () => {
@@ -111,7 +111,7 @@ describe('the error box', () => {
     test(`${c.name}: the application's title, the message with its full stop, OK with the focus`, async () => {
       const page = await openProgram(browser, site.url);
       await calculate(page, c.k, c.t1, c.t2);
-      const box = await errorBox(page);
+      const box = await waitForErrorBox(page);
       assert.deepEqual(box, { caption: 'operator-reliability', text: c.message, buttons: ['OK'], focused: 'OK', modal: true });
       const markup = await page.$eval('dialog.message-box[open]', (dialog) => dialog.querySelectorAll('.text *').length);
       assert.equal(markup, 0, 'the message holds no element');
@@ -135,9 +135,9 @@ describe('the error box', () => {
   test('Escape closes the box as OK does', async () => {
     const page = await openProgram(browser, site.url);
     await click(page, 'Button1');
-    assert.notEqual(await errorBox(page), null);
+    assert.notEqual(await waitForErrorBox(page), null);
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => !document.querySelector('dialog.message-box[open]'));
+    await page.waitForFunction(() => !document.querySelector('dialog.message-box'));
     await page.close();
   });
 

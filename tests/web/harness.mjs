@@ -167,6 +167,12 @@ export async function errorBox(page) {
   });
 }
 
+// The error box once it is open: a box that comes while another is closing opens after it.
+export async function waitForErrorBox(page) {
+  await page.waitForSelector('dialog.message-box[open]', { timeout: 5000 });
+  return errorBox(page);
+}
+
 // --- The reference: the Linux driver --------------------------------------------------------
 
 // Runs a driver script under the C locale and returns its answers, one a line.

@@ -5,7 +5,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { bounds, click, launchBrowser, openProgram, selector, startSite, typeInto } from './harness.mjs';
+import {
+  bounds, click, launchBrowser, nextFrame, openProgram, selector, startSite, typeInto, waitForErrorBox,
+} from './harness.mjs';
 import { readLayout } from './layout.mjs';
 
 const layout = readLayout();
@@ -161,16 +163,16 @@ describe('the focus', () => {
   // No button is the window's default: Enter in a box presses nothing; Enter or Space presses
   // the button that has the focus. A press of "Рассчет" with an empty k box shows the error box.
   test('Enter in a box presses nothing; Enter and Space press the focused button', async () => {
-    const box = () => page.$('dialog.message-box[open]');
     await page.focus(selector('Edit1'));
     await page.keyboard.press('Enter');
-    assert.equal(await box(), null);
+    await nextFrame(page);
+    assert.equal(await page.$('dialog.message-box[open]'), null);
     for (const key of ['Enter', 'Space']) {
       await page.focus(selector('Button1'));
       await page.keyboard.press(key);
-      assert.notEqual(await box(), null, key);
+      assert.notEqual(await waitForErrorBox(page), null, key);
       await page.keyboard.press('Escape');
-      await page.waitForFunction(() => !document.querySelector('dialog.message-box[open]'));
+      await page.waitForFunction(() => !document.querySelector('dialog.message-box'));
       assert.equal(await focused(), 'Button1', 'the focus back where it was');
     }
     await click(page, 'Button2');
@@ -191,18 +193,24 @@ describe('the focus', () => {
 describe('for a screen reader', () => {
   before(freshWindow);
 
+  // What the accessibility tree says of the control; null where a reader passes over it.
   async function accessible(name) {
     const element = await page.$(selector(name));
     const node = await page.accessibility.snapshot({ root: element, interestingOnly: false });
+    if (!node || (node.role === 'none' && !node.name) || node.role === 'generic' && node.ignored)
+      return null;
     return { role: node.role, name: node.name, description: node.description ?? '' };
   }
+  const rowOf = (name) => layout.rows.find((row) => row.name === name);
 
-  const prompts = layout.rows.filter((row) => row.options.focusControl);
-
-  test('the boxes are named by their prompts', async () => {
+  test('the boxes are named by their prompts and described by the legend beside them', async () => {
+    const prompts = layout.rows.filter((row) => row.options.focusControl);
     assert.equal(prompts.length, 3);
-    for (const prompt of prompts)
-      assert.deepEqual(await accessible(prompt.options.focusControl), { role: 'textbox', name: prompt.text, description: '' });
+    for (const prompt of prompts) {
+      const box = rowOf(prompt.options.focusControl);
+      assert.deepEqual(await accessible(box.name),
+                       { role: 'textbox', name: prompt.text, description: rowOf(box.options.describedBy).text });
+    }
   });
 
   test('the buttons by their captions', async () => {
@@ -225,8 +233,28 @@ describe('for a screen reader', () => {
     assert.equal((await accessible(chart.name)).description, 'Сетка без кривых.');
   });
 
-  test('each axis value says under which t it stands', async () => {
-    for (const row of layout.rows.filter((r) => r.options.accessibleDescription && r.kind === 'Label'))
-      assert.equal((await accessible(row.name)).description, row.options.accessibleDescription);
+  test('an axis value with a value says under which t it stands; a blank one is passed over', async () => {
+    const values = layout.rows.filter((r) => r.options.accessibleDescription && r.kind === 'Label');
+    assert.equal(values.length, 4);
+    for (const row of values)
+      assert.equal(await accessible(row.name), null, `${row.name} blank`);
+    await typeInto(page, 'Edit1', '1');
+    await typeInto(page, 'Edit2', '1');
+    await typeInto(page, 'Edit3', '2');
+    await click(page, 'Button1');
+    for (const row of values) {
+      const node = await accessible(row.name);
+      assert.equal(node?.description, row.options.accessibleDescription, row.name);
+    }
+    await click(page, 'Button2');
+    for (const row of values)
+      assert.equal(await accessible(row.name), null, `${row.name} blank again`);
+  });
+
+  test('an ornament is passed over', async () => {
+    const ornaments = layout.rows.filter((r) => r.options.decorative);
+    assert.ok(ornaments.length > 0);
+    for (const row of ornaments)
+      assert.equal(await accessible(row.name), null, row.name);
   });
 });

@@ -4,7 +4,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { click, errorBox, launchBrowser, openProgram, selector, startSite, text, typeInto } from './harness.mjs';
+import {
+  click, errorBox, launchBrowser, openProgram, selector, startSite, text, typeInto, waitForErrorBox,
+} from './harness.mjs';
 
 let site;
 before(async () => {
@@ -60,7 +62,7 @@ for (const { language, separator, other } of languages) {
     test(`refuses "${other}"`, async () => {
       const page = await openProgram(browser, site.url);
       await calculate(page, `2${other}5`, '5', '5');
-      assert.equal((await errorBox(page))?.text, `'2${other}5' is not a valid floating point value.`);
+      assert.equal((await waitForErrorBox(page))?.text, `'2${other}5' is not a valid floating point value.`);
       await page.close();
     });
 
