@@ -17,7 +17,7 @@ namespace Automation {
 
 // The toolkit and the application object, started as the program starts them but on no screen
 // a person sees (Qt's offscreen platform; a window that is never shown), with the toolkit's own
-// look whatever the desktop's settings. Every warning of the toolkit goes to onWarning, since a
+// look whatever the desktop's settings, and settings of its own that leave the user's alone. Every warning of the toolkit goes to onWarning, since a
 // clean terminal is part of what is tested. One session at a time, for the life of the process
 // or a test run.
 class Session {

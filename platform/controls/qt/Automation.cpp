@@ -56,14 +56,17 @@ struct Session::Native {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::unsetenv("QT_QPA_PLATFORMTHEME");
         ::unsetenv("QT_STYLE_OVERRIDE");
-        // Qt asks for the session's runtime directory when it starts and warns without one.
-        // Outside a login session, as on a build machine, this session gets a private one.
-        if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-            std::string path = (std::filesystem::temp_directory_path() / "offscreen-XXXXXX").string();
-            if (::mkdtemp(path.data()) != nullptr) {
-                runtimeDirectory = path;
-                ::setenv("XDG_RUNTIME_DIR", runtimeDirectory.c_str(), 1);
-            }
+        // A folder of the session's own: Qt asks for the runtime directory when it starts and
+        // warns without one (outside a login session, as on a build machine), and the toolkit's
+        // settings (a file dialog's last folder, say) go there rather than into the user's.
+        std::string path = (std::filesystem::temp_directory_path() / "offscreen-XXXXXX").string();
+        if (::mkdtemp(path.data()) != nullptr) {
+            privateDirectory = path;
+            const std::string settings = privateDirectory + "/config";
+            std::filesystem::create_directory(settings);
+            ::setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+            if (std::getenv("XDG_RUNTIME_DIR") == nullptr)
+                ::setenv("XDG_RUNTIME_DIR", privateDirectory.c_str(), 1);
         }
         warningReceiver = std::move(onWarning);
         qInstallMessageHandler(ReceiveQtMessage);
@@ -73,16 +76,16 @@ struct Session::Native {
     {
         qInstallMessageHandler(nullptr);
         warningReceiver = nullptr;
-        if (runtimeDirectory.empty())
+        if (privateDirectory.empty())
             return;
         std::error_code ignored;
-        std::filesystem::remove_all(runtimeDirectory, ignored);
+        std::filesystem::remove_all(privateDirectory, ignored);
     }
 
     // Qt keeps argv for as long as the application lives.
     std::string program;
     char* argv[2] = {program.data(), nullptr};
-    std::string runtimeDirectory;  // ours to remove; empty when the session had one
+    std::string privateDirectory;  // ours to remove; empty when none could be made
 };
 
 Session::Session(std::string_view programName, std::function<void(std::string_view)> onWarning)

@@ -289,9 +289,11 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
     QWidget* owner = Application && Application->MainForm() && Application->MainForm()->Visible()
                          ? Application->MainForm()->GetNative().window.get()
                          : nullptr;
-    // Offered where the user keeps pictures.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString offered = folder.isEmpty() ? suggested : QDir(folder).filePath(suggested);
+    // Offered where the user keeps pictures, or at home where there is no such folder.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString offered = QDir(folder).filePath(suggested);
     const QString path = QFileDialog::getSaveFileName(owner, ToQString("Сохранить как"), offered, filter);
     if (path.isEmpty())
         return false;
