@@ -90,6 +90,22 @@ export_sanitizer_options() {
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$project_root/ubsan.supp"
 }
 
+# --- The Windows edition ---------------------------------------------------------------------
+# Cross-built with MinGW-w64 (its posix flavour, whose C++ library has threads for GoogleTest),
+# GoogleTest from Debian's sources, zlib for the PNG tests, rsvg-convert and icoutils for the
+# icon (icoutils also reads the resources back in a test).
+windows_dir="$project_root/build-windows"
+windows_packages=(g++-mingw-w64-x86-64-posix cmake ninja-build googletest libz-mingw-w64-dev librsvg2-bin icoutils)
+# What running it under Wine in a virtual display needs: 64-bit Wine with Debian's Windows fonts,
+# Xvfb, xdotool and ImageMagick to drive and look at it, and the Russian locale (without it Wine
+# falls back to English and its "." separator).
+wine_packages=(wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick icoutils locales)
+
+build_windows() {
+    build_tree "$windows_dir" -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/toolchains/mingw-w64-x86_64.cmake" \
+        -DOPERATOR_RELIABILITY_BACKEND=Win32 "$@"
+}
+
 # --- The web edition ---------------------------------------------------------------------------
 # Debian's Emscripten builds the program for the page, and Debian's Chromium runs the browser
 # tests; rsvg-convert, which the program's build asks for whatever the edition. Node.js with its

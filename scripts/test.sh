@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the suite, the suite again under the sanitizers, and
-# each fuzz target for a bounded time on its seed corpus.
+# Builds everything and runs every test: the suite, the suite again under the sanitizers, each
+# fuzz target for a bounded time on its seed corpus, and the Windows edition under Wine.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -16,6 +16,8 @@ ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)"
 
 build_tree "$fuzz_dir" -DOPERATOR_RELIABILITY_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
 ctest --test-dir "$fuzz_dir" --output-on-failure -j "$(nproc)"
+
+"$project_root/scripts/test-windows.sh"
 
 # The web edition: the site built with Emscripten, then its tests in headless Chromium.
 ensure_packages "${web_packages[@]}" "${web_test_packages[@]}"

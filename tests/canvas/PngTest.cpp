@@ -64,8 +64,8 @@ std::vector<TColor> Decoded(const std::vector<std::uint8_t>& png, int width, int
 
     const std::size_t stride = static_cast<std::size_t>(width) * 3;
     std::vector<std::uint8_t> rows((stride + 1) * static_cast<std::size_t>(height));
-    uLongf size = rows.size();
-    const int status = uncompress(rows.data(), &size, chunks[1].data.data(), chunks[1].data.size());
+    auto size = static_cast<uLongf>(rows.size());
+    const int status = uncompress(rows.data(), &size, chunks[1].data.data(), static_cast<uLong>(chunks[1].data.size()));
     EXPECT_EQ(status, Z_OK) << "zlib does not inflate the stream";
     EXPECT_EQ(size, rows.size()) << "the stream holds more or fewer bytes than the rows";
     if (status != Z_OK || size != rows.size())

@@ -3,7 +3,7 @@
 file(MAKE_DIRECTORY ${WORK_DIR})
 file(REMOVE ${WORK_DIR}/chart.ppm)
 file(WRITE ${WORK_DIR}/commands "curve 2 5 5\ngrid\npen 008000\nplot\nraster chart.ppm\n")
-execute_process(COMMAND ${DRIVER}
+execute_process(COMMAND ${EMULATOR} ${DRIVER}
                 INPUT_FILE ${WORK_DIR}/commands
                 OUTPUT_VARIABLE answers
                 ERROR_VARIABLE errors
@@ -51,7 +51,7 @@ if(WITH_WINDOW)
   file(WRITE ${WORK_DIR}/form-commands
        "form\nset Edit1 2\nset Edit2 5\nset Edit3 5\nclick Button1\nform-raster form.ppm\n"
        "erase\ngrid\ncurve 2 5 5\npen 000000\nplot\nraster layer.ppm\n")
-  execute_process(COMMAND ${DRIVER}
+  execute_process(COMMAND ${EMULATOR} ${DRIVER}
                   INPUT_FILE ${WORK_DIR}/form-commands
                   OUTPUT_VARIABLE answers
                   ERROR_VARIABLE errors
