@@ -6,6 +6,7 @@
 
 #include "Checked.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,27 @@ enum TFloatFormat { ffGeneral };
 
 inline constexpr int MaxFormatPrecision = 18;  // the digits of the first rounding
 
+// The window writes its numbers (the axis values) with 15 significant digits, the most that
+// every double keeps through text and back: any 15-digit decimal reads back as a double that
+// writes the same 15 digits.
+inline constexpr int WindowNumberDigits = 15;
+
 // Precondition: 1 <= precision <= MaxFormatPrecision.
 std::string FloatToStrF(double value, TFloatFormat format, int precision, char32_t separator);
 std::string FloatToStrF(double value, TFloatFormat format, int precision);
+
+// The three steps of FloatToStrF, for a finite non-zero value: its magnitude rounded to
+// `precision` digits (first to MaxFormatPrecision, ties to even, then half up), as
+// 0.d1...dn * 10^exponent with d1 not zero and no trailing zero; and each notation of it.
+struct DecimalDigits {
+    std::array<char, MaxFormatPrecision> digits{};
+    int count = 0;
+    int exponent = 0;
+
+    std::string_view Significant() const { return {digits.data(), static_cast<std::size_t>(count)}; }
+};
+DecimalDigits RoundToDigits(double value, int precision);
+// "0,00dd", "ddd", "dd,dd": the digits with the separator, padded with zeros.
+void AppendFixed(std::string& text, const DecimalDigits& number, char32_t separator);
+// "d,dddE-dd", "dE15": no plus sign, no leading zeros in the power.
+void AppendScientific(std::string& text, const DecimalDigits& number, char32_t separator);
