@@ -20,6 +20,7 @@
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #if !defined(OPERATOR_RELIABILITY_SOFT_EXTENDED) && (defined(__x86_64__) || defined(__i386__)) && \
@@ -157,3 +158,28 @@ inline bool Extended::IsWithinDoubleRange() const
 inline std::int64_t Extended::Truncate() const { return Float80::TruncateToInteger(m_bits); }
 
 #endif
+
+// The limits of the format, as for the built-in types: the same values in either build.
+template <>
+class std::numeric_limits<Extended> {
+public:
+    static constexpr bool is_specialized = true;
+    static constexpr bool is_signed = true;
+    static constexpr bool is_integer = false;
+    static constexpr bool is_exact = false;
+    static constexpr bool has_infinity = true;
+    static constexpr bool has_quiet_NaN = true;
+    static constexpr bool is_iec559 = true;
+    static constexpr int radix = 2;
+    static constexpr int digits = 64;
+    static constexpr int min_exponent = -16381;
+    static constexpr int max_exponent = 16384;
+    static constexpr std::float_round_style round_style = std::round_to_nearest;
+
+    static Extended infinity() { return Extended::FromBits(Float80::Infinity(false)); }
+    static Extended quiet_NaN() { return Extended::FromBits(Float80::Pack(false, Float80::MaxExponent, Float80::IntegerBit | Float80::QuietBit)); }
+    static Extended max() { return Extended::FromBits(Float80::Max); }
+    static Extended lowest() { return Extended::FromBits(Float80::Negate(Float80::Max)); }
+    static Extended min() { return Extended::FromBits(Float80::Pack(false, 1, Float80::IntegerBit)); }
+    static Extended denorm_min() { return Extended::FromBits(Float80::Pack(false, 0, 1)); }
+};

@@ -249,8 +249,8 @@ constexpr Bits FromDouble(double value)
     const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     if (exponent == 0x7FF) {
-        // NaNs keep their payload and quiet bit, as the x87 unit loads them.
-        return Pack(negative, MaxExponent, IntegerBit | (fraction << 11));
+        // A NaN keeps its payload and is quiet, as the x87 unit loads it.
+        return Pack(negative, MaxExponent, IntegerBit | (fraction << 11) | (fraction != 0 ? QuietBit : 0));
     }
     if (exponent == 0) {
         if (fraction == 0)
