@@ -64,7 +64,7 @@ inline const Extended DoubleOverflowThreshold =
 // Rounds to the nearest double, as every store does.
 inline double ToDouble(Extended x)
 {
-    if (!x.IsWithinDoubleRange() && (x >= DoubleOverflowThreshold || x <= -DoubleOverflowThreshold))
+    if (!x.IsWithinDoubleRange() && x.IsFinite() && (x >= DoubleOverflowThreshold || x <= -DoubleOverflowThreshold))
         throw EOverflow();
     return static_cast<double>(x);
 }
