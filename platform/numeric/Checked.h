@@ -49,10 +49,13 @@ inline Extended Divide(Extended dividend, Extended divisor)
 // result below it is zero or denormal.
 inline Extended Exp(Extended x)
 {
-    const Extended result = ::Exp(x);
-    if (result.IsInfinity() && x.IsFinite())
+    // Classified as bits, which the exponential takes and gives anyway: on the x87 unit each
+    // classification of an Extended would cost a store and a load.
+    const Float80::Bits argument = x.Bits();
+    const Float80::Bits result = Float80::Exp(argument);
+    if (Float80::IsInfinity(result) && Float80::Exponent(argument) != Float80::MaxExponent)
         throw EOverflow();
-    return result;
+    return Extended::FromBits(result);
 }
 
 // The smallest magnitude that rounds to infinity when stored: halfway between the largest double,

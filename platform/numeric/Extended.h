@@ -17,6 +17,7 @@
 #include "platform/numeric/Float80.h"
 
 #include <cfloat>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -65,10 +66,10 @@ public:
     friend bool operator>(Extended a, Extended b) { return b < a; }
     friend bool operator>=(Extended a, Extended b) { return b <= a; }
 
-    bool IsNaN() const { return Float80::IsNaN(Bits()); }
-    bool IsInfinity() const { return Float80::IsInfinity(Bits()); }
-    bool IsFinite() const { return Float80::Exponent(Bits()) != Float80::MaxExponent; }
-    bool IsNegative() const { return Float80::IsNegative(Bits()); }
+    bool IsNaN() const;
+    bool IsInfinity() const;
+    bool IsFinite() const;
+    bool IsNegative() const;
     // At most the largest double in magnitude (a NaN is not): the usual case, where no store
     // overflows, decided without classifying.
     bool IsWithinDoubleRange() const;
@@ -129,6 +130,13 @@ inline bool Extended::IsWithinDoubleRange() const
 
 inline std::int64_t Extended::Truncate() const { return static_cast<std::int64_t>(m_value); }
 
+// Classified in the x87 registers: through Bits() each would be a ten-byte store and loads
+// that cannot be forwarded from it, which the compiler may even hoist onto the usual path.
+inline bool Extended::IsNaN() const { return std::isnan(m_value); }
+inline bool Extended::IsInfinity() const { return std::isinf(m_value); }
+inline bool Extended::IsFinite() const { return std::isfinite(m_value); }
+inline bool Extended::IsNegative() const { return std::signbit(m_value); }
+
 #else
 
 constexpr Extended::Extended(double value) : m_bits(Float80::FromDouble(value)) {}
@@ -156,6 +164,11 @@ inline bool Extended::IsWithinDoubleRange() const
     return Float80::Magnitude(m_bits) <= Float80::Magnitude(Float80::FromDouble(DBL_MAX));
 }
 inline std::int64_t Extended::Truncate() const { return Float80::TruncateToInteger(m_bits); }
+
+inline bool Extended::IsNaN() const { return Float80::IsNaN(m_bits); }
+inline bool Extended::IsInfinity() const { return Float80::IsInfinity(m_bits); }
+inline bool Extended::IsFinite() const { return Float80::Exponent(m_bits) != Float80::MaxExponent; }
+inline bool Extended::IsNegative() const { return Float80::IsNegative(m_bits); }
 
 #endif
 
