@@ -234,7 +234,7 @@ DecimalDigits RoundToDigits(double value, int precision)
 {
     assert(precision >= 1 && precision <= MaxFormatPrecision);
     assert(std::isfinite(value) && value != 0);
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = Float80::BitCast<std::uint64_t>(value);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     const std::uint64_t significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);

@@ -127,17 +127,17 @@ double ToDouble(Bits x)
     const int exponent = Exponent(x);
     if (exponent == MaxExponent) {
         if (x.significand == IntegerBit)
-            return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+            return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52));
         // A NaN keeps the top 52 bits of its fraction and is quiet.
         const std::uint64_t fraction = ((x.significand | QuietBit) >> 11) & ((std::uint64_t{1} << 52) - 1);
-        return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52) | fraction);
+        return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52) | fraction);
     }
     if (x.significand == 0)
-        return std::bit_cast<double>(sign);
+        return BitCast<double>(sign);
     const Normalised value = Normalise(x);
     const int unbiased = value.exponent - Bias;  // of the integer bit
     if (unbiased > 1023)
-        return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+        return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52));
     // Keep 53 bits, or fewer for a denormal double, whose last bit weighs 2^-1074.
     const int dropped = unbiased >= -1022 ? 11 : 11 + (-1022 - unbiased);
     std::uint64_t kept;
@@ -157,7 +157,7 @@ double ToDouble(Bits x)
     kept += roundUp ? 1 : 0;
     if (dropped > 11) {
         // Denormal: the fraction as it is; a carry into bit 52 makes the smallest normal.
-        return std::bit_cast<double>(sign | kept);
+        return BitCast<double>(sign | kept);
     }
     int biased = unbiased + 1023;
     if (kept == std::uint64_t{1} << 53) {
@@ -165,8 +165,8 @@ double ToDouble(Bits x)
         ++biased;
     }
     if (biased > 2046)
-        return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
-    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) |
+        return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52));
+    return BitCast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) |
                                  (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 
@@ -175,17 +175,17 @@ double RoundScaledToDouble(bool negative, UInt128 significand, bool sticky, std:
     const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
     const std::uint64_t infinity = sign | (std::uint64_t{0x7FF} << 52);
     if (significand == 0)
-        return std::bit_cast<double>(sign);
+        return BitCast<double>(sign);
     const int leadingZeros = significand >> 64 != 0 ? std::countl_zero(static_cast<std::uint64_t>(significand >> 64))
                                                     : 64 + std::countl_zero(static_cast<std::uint64_t>(significand));
     significand <<= leadingZeros;
     const std::int64_t top = scale + 127 - leadingZeros;  // the weight of bit 127
     if (top > 1023)
-        return std::bit_cast<double>(infinity);
+        return BitCast<double>(infinity);
     // 53 bits, fewer below the normal range: the last one weighs 2^-1074 at least.
     const std::int64_t kept = top >= -1022 ? 53 : 53 - (-1022 - top);
     if (kept < 0)
-        return std::bit_cast<double>(sign);
+        return BitCast<double>(sign);
     std::uint64_t value = 0;
     bool roundUp;
     if (kept == 0) {
@@ -199,15 +199,15 @@ double RoundScaledToDouble(bool negative, UInt128 significand, bool sticky, std:
     }
     value += roundUp ? 1 : 0;
     if (top < -1022)
-        return std::bit_cast<double>(sign | value);  // a carry into bit 52 is the smallest normal
+        return BitCast<double>(sign | value);  // a carry into bit 52 is the smallest normal
     std::int64_t biased = top + 1023;
     if (value == std::uint64_t{1} << 53) {
         value >>= 1;
         ++biased;
     }
     if (biased > 2046)
-        return std::bit_cast<double>(infinity);
-    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) | (value & ((std::uint64_t{1} << 52) - 1)));
+        return BitCast<double>(infinity);
+    return BitCast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) | (value & ((std::uint64_t{1} << 52) - 1)));
 }
 
 std::int64_t TruncateToInteger(Bits x)

@@ -25,6 +25,15 @@ namespace Float80 {
 
 __extension__ typedef unsigned __int128 UInt128;
 
+// std::bit_cast, which not every standard library the program is built with has yet (the
+// libc++ of Debian's Emscripten has not); GCC and Clang have the built-in it stands for.
+template <typename To, typename From>
+constexpr To BitCast(const From& from)
+{
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
+
 struct Bits {
     std::uint64_t significand;
     std::uint16_t signExponent;
@@ -244,7 +253,7 @@ constexpr bool LessOrEqual(Bits a, Bits b) { return Less(a, b) || Equal(a, b); }
 // Exact: every double is an extended value.
 constexpr Bits FromDouble(double value)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);

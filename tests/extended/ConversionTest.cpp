@@ -76,7 +76,7 @@ TEST(NumberToTextDifferential, FirstRoundingIsExact)
             bits &= ~(std::uint64_t{0x7FF} << 52) | (static_cast<std::uint64_t>(operands.Below(60)) << 52);  // small and denormal
         if (operands.Below(3) == 0)
             bits &= ~std::uint64_t{0} << operands.Below(52);  // short significands: exact ties
-        const double x = std::fabs(std::bit_cast<double>(bits));
+        const double x = std::fabs(Float80::BitCast<double>(bits));
         if (!std::isfinite(x) || x == 0)
             continue;
         ++cases;

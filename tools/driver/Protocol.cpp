@@ -110,7 +110,7 @@ std::string FormatDouble(double value)
 {
     if (value != value)
         return "nan";
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = Float80::BitCast<std::uint64_t>(value);
     std::string out = (bits >> 63) != 0 ? "-" : "";
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
