@@ -5,6 +5,7 @@ project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$project_root/build"
 sanitize_dir="$project_root/build-sanitize"
 fuzz_dir="$project_root/build-fuzz"
+soft_dir="$project_root/build-soft"
 
 # Installs the Debian packages of the arguments that are not installed yet.
 ensure_packages() {
