@@ -8,7 +8,8 @@
 #
 # Usage: bench/benchmarks.sh [REPETITIONS]
 #   REPETITIONS defaults to 10; BENCH_CPU names the core (default: the last one); the JSON of
-#   the run is kept in build-release/benchmarks.json.
+#   the run is kept in build-release/benchmarks.json, and that of the software extended type's
+#   build (build-release-soft/, no window) in build-release-soft/benchmarks.json.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
@@ -17,17 +18,27 @@ repetitions=${1:-10}
 cpu=${BENCH_CPU:-$(($(nproc) - 1))}
 release_dir=$project_root/build-release
 results=$release_dir/benchmarks.json
+soft_release_dir=$project_root/build-release-soft
+soft_results=$soft_release_dir/benchmarks.json
 
 ensure_packages "${build_packages[@]}"
 cmake -S "$project_root" -B "$release_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$release_dir" --target operator-reliability-bench >/dev/null
+cmake -S "$project_root" -B "$soft_release_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DOPERATOR_RELIABILITY_BACKEND=None -DOPERATOR_RELIABILITY_SOFT_EXTENDED=ON >/dev/null
+cmake --build "$soft_release_dir" --target operator-reliability-bench >/dev/null
 
 taskset -c "$cpu" "$release_dir/bench/operator-reliability-bench" \
     --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$results"
+# The software type's curve right after, on the same core, with the same floors.
+taskset -c "$cpu" "$soft_release_dir/bench/operator-reliability-bench" \
+    --benchmark_filter='BM_(CalculateCurve|ExplFloor|Exp)$' \
+    --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_format=json >"$soft_results"
 
 # Google Benchmark writes one key a line; the medians are the objects named <benchmark>_median.
-awk -v repetitions="$repetitions" -v cpu="$cpu" '
+awk -v repetitions="$repetitions" -v cpu="$cpu" -v soft="$soft_results" '
 function nanoseconds(name) {
     if (!((name, "real_time") in value)) {
         print "benchmarks.sh: no median of " name " in the run" > "/dev/stderr"
@@ -44,7 +55,7 @@ function show(ns) {
 }
 function verdict(met) { return met ? "met" : "**missed**" }
 BEGIN { scale["ns"] = 1; scale["us"] = 1e3; scale["ms"] = 1e6; scale["s"] = 1e9 }
-/"name": ".*_median"/ { match($0, /"name": "[^"]*"/); current = substr($0, RSTART + 9, RLENGTH - 10); sub(/_median$/, "", current); next }
+/"name": ".*_median"/ { match($0, /"name": "[^"]*"/); current = substr($0, RSTART + 9, RLENGTH - 10); sub(/_median$/, "", current); if (FILENAME == soft) current = "soft:" current; next }
 /^ *}/ { current = ""; next }
 current != "" && /^ *"[a-z_]+": / {
     line = $0
@@ -63,6 +74,19 @@ END {
     print "|---|---|---|---|"
     printf "| `BM_CalculateCurve`, 100 points | 1.3 × its floor | %s | %.2f × floor: %s |\n", show(curve), curve / expl, verdict(curve <= 1.3 * expl)
     printf "| `BM_ExplFloor`: the same 100 `expl` alone | | %s | 1 |\n", show(expl)
+    exp = nanoseconds("BM_Exp")
+    printf "| `BM_Exp`: the same 100 arguments to the own exponential | the floor | %s | %.2f × floor: %s |\n", show(exp), exp / expl, verdict(exp <= expl)
+    softCurve = nanoseconds("soft:BM_CalculateCurve")
+    printf "| `BM_CalculateCurve`, software extended type | 3 × the hardware one; 1.3 × its floor | %s | %.2f × hardware: %s; %.2f × floor (%s): %s |\n", show(softCurve), softCurve / curve, verdict(softCurve <= 3 * curve), softCurve / nanoseconds("soft:BM_ExplFloor"), show(nanoseconds("soft:BM_ExplFloor")), verdict(softCurve <= 1.3 * nanoseconds("soft:BM_ExplFloor"))
+    printf "| `BM_Exp`, software extended type | | %s | |\n", show(nanoseconds("soft:BM_Exp"))
+    split("Add Multiply Divide", operations, " ")
+    for (i = 1; i <= 3; ++i) {
+        softOperation = value["BM_Soft" operations[i], "per_operation"] * 1e9
+        hardwareOperation = value["BM_Hardware" operations[i], "per_operation"] * 1e9
+        printf "| %s per operation: software (`BM_Soft%s`) | 5 × the x87 unit (`BM_Hardware%s`, %s) | %s | %.2f × hardware: %s |\n",
+            tolower(operations[i]), operations[i], operations[i], show(hardwareOperation), show(softOperation),
+            softOperation / hardwareOperation, verdict(softOperation <= 5 * hardwareOperation)
+    }
     printf "| heap allocations per `CalculateCurve` | none | %g | %s |\n", value["BM_CalculateCurve", "allocations"], verdict(value["BM_CalculateCurve", "allocations"] + 0 == 0)
     plot = nanoseconds("BM_PlotCurve")
     printf "| `BM_PlotCurve` on the grid | | %s | |\n", show(plot)
