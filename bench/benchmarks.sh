@@ -74,8 +74,8 @@ END {
     print "|---|---|---|---|"
     printf "| `BM_CalculateCurve`, 100 points | 1.3 × its floor | %s | %.2f × floor: %s |\n", show(curve), curve / expl, verdict(curve <= 1.3 * expl)
     printf "| `BM_ExplFloor`: the same 100 `expl` alone | | %s | 1 |\n", show(expl)
-    exp = nanoseconds("BM_Exp")
-    printf "| `BM_Exp`: the same 100 arguments to the own exponential | the floor | %s | %.2f × floor: %s |\n", show(exp), exp / expl, verdict(exp <= expl)
+    ownExp = nanoseconds("BM_Exp")
+    printf "| `BM_Exp`: the same 100 arguments to the own exponential | the floor | %s | %.2f × floor: %s |\n", show(ownExp), ownExp / expl, verdict(ownExp <= expl)
     softCurve = nanoseconds("soft:BM_CalculateCurve")
     printf "| `BM_CalculateCurve`, software extended type | 3 × the hardware one; 1.3 × its floor | %s | %.2f × hardware: %s; %.2f × floor (%s): %s |\n", show(softCurve), softCurve / curve, verdict(softCurve <= 3 * curve), softCurve / nanoseconds("soft:BM_ExplFloor"), show(nanoseconds("soft:BM_ExplFloor")), verdict(softCurve <= 1.3 * nanoseconds("soft:BM_ExplFloor"))
     printf "| `BM_Exp`, software extended type | | %s | |\n", show(nanoseconds("soft:BM_Exp"))
@@ -104,4 +104,4 @@ END {
     printf "| `BM_RepaintFloor`: one repaint of the picture alone | | %s | 1 |\n", show(repaint)
     printf "| `BM_CalculateCommandLongText`: a mebibyte pasted into the k box, to its error box | | %s | the box holds %d characters |\n",
         show(nanoseconds("BM_CalculateCommandLongText")), value["BM_CalculateCommandLongText", "box_chars"]
-}' "$results"
+}' "$results" "$soft_results"

@@ -7,6 +7,7 @@
 #   wasm     into build-wasm/, the driver as tools/operator-reliability-driver.js beside its .wasm
 # Then `ctest --test-dir build-aarch64` (or build-wasm) runs the tests through the emulator.
 set -euo pipefail
+# shellcheck source=scripts/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 case ${1:-} in

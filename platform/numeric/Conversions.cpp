@@ -190,6 +190,26 @@ namespace {
 
 constexpr std::uint64_t PowerOfTen18 = 1000000000000000000;
 
+// 5^n for n < 28, each below 2^64.
+constexpr auto FivePowers = [] {
+    std::array<std::uint64_t, 28> powers{};
+    std::uint64_t power = 1;
+    for (auto& p : powers) {
+        p = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+// The nine decimal digits of value < 10^9, leading zeros included.
+void WriteNineDigits(char* out, std::uint32_t value)
+{
+    for (int k = 8; k >= 0; --k) {
+        out[k] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
 // round(value * 10^-power) with ties to even, where value = significand * 2^binary. Exact:
 // 128-bit integers where the scaled value and its divisor fit them, else BigUnsigned.
 std::uint64_t ScaleToDecimal(std::uint64_t significand, int binary, int power)
@@ -199,10 +219,8 @@ std::uint64_t ScaleToDecimal(std::uint64_t significand, int binary, int power)
     std::uint64_t quotient;
     int againstHalf;  // the rest below the quotient, against one half
     if (power <= 0 && -power < 28 && twos < 0 && twos > -128) {
-        Float80::UInt128 fivePower = 1;
-        for (int i = 0; i < -power; ++i)
-            fivePower *= 5;
-        const Float80::UInt128 scaled = significand * fivePower;  // below 2^53 * 2^63
+        // Below 2^53 * 5^27 < 2^116.
+        const Float80::UInt128 scaled = Float80::UInt128{significand} * FivePowers[static_cast<std::size_t>(-power)];
         const int shift = -twos;
         quotient = static_cast<std::uint64_t>(scaled >> shift);
         const Float80::UInt128 rest = scaled & ((Float80::UInt128{1} << shift) - 1);
@@ -255,10 +273,10 @@ DecimalDigits RoundToDigits(double value, int precision)
         digits /= 10;
         ++power;
     }
-    for (int k = MaxFormatPrecision - 1; k >= 0; --k) {
-        result.digits[static_cast<std::size_t>(k)] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    }
+    // Two halves of nine digits: two short chains of divisions instead of one long one.
+    static_assert(MaxFormatPrecision == 18);
+    WriteNineDigits(result.digits.data(), static_cast<std::uint32_t>(digits / 1000000000));
+    WriteNineDigits(result.digits.data() + 9, static_cast<std::uint32_t>(digits % 1000000000));
     result.exponent = power + MaxFormatPrecision;
 
     // The second rounding: half up at digit precision + 1.
