@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -234,19 +235,23 @@ double ParseDouble(std::string_view word)
         throw notADouble();
     if (digits.value.IsZero())
         return sign * 0.0;
+    // A number that rounds to infinity, or to zero, is beyond the doubles: not a double either.
+    const auto inRange = [&](double value) {
+        if (std::isinf(value) || value == 0)
+            throw notADouble();
+        return value;
+    };
     if (hexadecimal) {
         const std::int64_t low = std::max<std::int64_t>(digits.value.BitLength() - 128, 0);
-        return Float80::RoundScaledToDouble(negative, digits.value.BitsFrom(low), digits.value.AnyBelow(low),
-                                            exponent - 4 * digits.afterPoint + low);
+        return inRange(Float80::RoundScaledToDouble(negative, digits.value.BitsFrom(low), digits.value.AnyBelow(low),
+                                                    exponent - 4 * digits.afterPoint + low));
     }
     const std::int64_t power = exponent - digits.afterPoint;
     // Far beyond the double range either way, whatever the digits (fewer than 10^8 of them).
-    if (power > 400)
-        return sign * std::numeric_limits<double>::infinity();
-    if (power + digits.count < -400)
-        return sign * 0.0;
+    if (power > 400 || power + digits.count < -400)
+        throw notADouble();
     const ScaledBinary exact = ScaleByPowerOfTen(digits.value, power);
-    return Float80::RoundScaledToDouble(negative, exact.significand, exact.sticky, exact.scale);
+    return inRange(Float80::RoundScaledToDouble(negative, exact.significand, exact.sticky, exact.scale));
 }
 
 void ExpectNoArguments(std::string_view command, std::string_view arguments)
