@@ -123,7 +123,11 @@ std::string Substitute(std::string_view pattern, const SeparatorCase& separator)
 
 std::string NotAFloat(std::string_view text)
 {
-    return "'" + std::string(text) + "' is not a valid floating point value";
+    // Appended in steps: "'" + std::string(...) trips a false -Wrestrict of GCC 12 at -O3.
+    std::string message = "'";
+    message += text;
+    message += "' is not a valid floating point value";
+    return message;
 }
 
 class StrToFloatGrammar : public testing::TestWithParam<SeparatorCase> {};
