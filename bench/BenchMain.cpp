@@ -1,38 +1,28 @@
 // operator-reliability-bench: Google Benchmark's main, with the program's toolkit started
-// first on Qt's offscreen platform for the benchmarks of the window. Every warning of Qt is
-// printed, so that a run that is not clean shows it.
+// first, headless, for the benchmarks of the window. Every warning of the toolkit is printed,
+// so that a run that is not clean shows it.
 
 #include "bench/Window.h"
 
-#include "platform/controls/Forms.h"
-#include "tools/offscreen/Offscreen.h"
+#include "platform/controls/Automation.h"
 #include "ui/MainWindow.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QWindow>
-
 #include <cstdio>
+#include <string_view>
 
 namespace Bench {
 
-TForm1* ShownWindow(benchmark::State& state)
+TForm1* ClearedWindow(benchmark::State& state)
 {
-    if (Form1 == nullptr) {
+    if (Form1 == nullptr)
         Application->CreateForm(Form1);
-        Form1->Show();
+    if (!Automation::ShowActive(*Form1)) {
+        state.SkipWithError("the window was not shown and exposed within 5 s");
+        return nullptr;
     }
-    // Bounded: a window that never comes up fails the benchmark instead of hanging it.
-    const QDeadlineTimer deadline(5000);
-    while (Form1->windowHandle() == nullptr || !Form1->windowHandle()->isExposed()) {
-        if (deadline.hasExpired()) {
-            state.SkipWithError("the window was not exposed within 5 s");
-            return nullptr;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    // Whatever showing it left to paint, so that no benchmark pays for it.
-    QCoreApplication::processEvents();
+    Automation::Click(*Form1->Button2);
+    // Whatever the clear left to paint, so that no benchmark pays for it.
+    Automation::ProcessEvents();
     return Form1;
 }
 
@@ -40,7 +30,10 @@ TForm1* ShownWindow(benchmark::State& state)
 
 namespace {
 
-void PrintQtWarning(const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); }
+void PrintWarning(std::string_view message)
+{
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+}
 
 } // namespace
 
@@ -49,9 +42,8 @@ int main(int argc, char* argv[])
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const OffscreenSession offscreen(PrintQtWarning);
     {
-        TApplication application(argc, argv);
+        const Automation::Session session("operator-reliability-bench", PrintWarning);
         benchmark::RunSpecifiedBenchmarks();
         if (Form1 != nullptr)
             Application->DestroyForm(Form1);

@@ -1,14 +1,16 @@
 // The whole calculate command on the real window, beside one repaint of its picture alone.
 //
 // The window is the program's TForm1 on Qt's offscreen platform, shown and exposed, so that a
-// repaint really paints into the window's backing store. A command is what a calculation makes
-// the program do: the three texts set, the click, the axis labels and the raster updated, and
-// the picture repainted. QWidget::repaint paints at once everything of the window that waits
-// to be painted, so a box or a label that changed is painted in it as well.
+// repaint really paints into the window's backing store, and cleared before each benchmark, so
+// that none measures what an earlier one left. A command is what a calculation makes the
+// program do: the three texts set, the click, the axis labels and the raster updated, and the
+// return to the event loop, which paints whatever changed: the picture, and a box or a label
+// whose text changed. Returning to the loop matters: events that are posted and never
+// dispatched pile up, and each new one is compared with all of them.
 
 #include "bench/Window.h"
 
-#include "tools/offscreen/Offscreen.h"
+#include "platform/controls/qt/QtControls.h"
 #include "ui/MainWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -37,25 +39,35 @@ constexpr std::array<Inputs, 2> nextCurve{{{"2", "5", "5"}, {"1", "5", "5"}}};
 constexpr std::array<Inputs, 2> newTimes{{{"2", "5", "5"}, {"1", "1", "2"}}};
 constexpr std::array<Inputs, 2> repeated{{{"2", "5", "5"}, {"2", "5", "5"}}};
 
-void RunCommands(benchmark::State& state, const std::array<Inputs, 2>& inputs)
+// What a command does, once.
+void Command(TForm1& form, const Inputs& input)
 {
-    TForm1* const form = Bench::ShownWindow(state);
+    // The boxes of t1 and t2 are locked after the first command; their texts can still be set
+    // from here.
+    form.Edit1->SetText(input.k);
+    form.Edit2->SetText(input.t1);
+    form.Edit3->SetText(input.t2);
+    Automation::Click(*form.Button1);
+    Automation::ProcessEvents();
+}
+
+// `clicksBefore` calculations before the timing, without a clear: a window that has been used.
+void RunCommands(benchmark::State& state, const std::array<Inputs, 2>& inputs, int clicksBefore = 0)
+{
+    TForm1* const form = Bench::ClearedWindow(state);
     if (form == nullptr)
         return;
     // A command that failed would show the error box and wait in it for an OK: this closes it,
     // and the run is reported as failed.
-    BoxCatcher catcher;
+    Automation::BoxCatcher catcher;
     std::size_t next = 0;
-    for (auto _ : state) {
-        const Inputs& input = inputs[next];
+    for (int i = 0; i < clicksBefore; ++i) {
+        Command(*form, inputs[next]);
         next ^= 1;
-        // The boxes of t1 and t2 are locked after the first command; their texts can still be
-        // set from here.
-        form->Edit1->SetText(input.k);
-        form->Edit2->SetText(input.t1);
-        form->Edit3->SetText(input.t2);
-        form->Button1->click();
-        form->Image1->repaint();
+    }
+    for (auto _ : state) {
+        Command(*form, inputs[next]);
+        next ^= 1;
     }
     if (!catcher.Boxes().empty())
         state.SkipWithError("the command showed an error box");
@@ -63,6 +75,10 @@ void RunCommands(benchmark::State& state, const std::array<Inputs, 2>& inputs)
 
 void BM_CalculateCommand(benchmark::State& state) { RunCommands(state, nextCurve); }
 BENCHMARK(BM_CalculateCommand);
+
+// A click costs what it did on a fresh window, however many came before.
+void BM_CalculateCommandAfterManyClicks(benchmark::State& state) { RunCommands(state, nextCurve, 10'000); }
+BENCHMARK(BM_CalculateCommandAfterManyClicks);
 
 void BM_CalculateCommandNewTimes(benchmark::State& state) { RunCommands(state, newTimes); }
 BENCHMARK(BM_CalculateCommandNewTimes);
@@ -72,11 +88,14 @@ BENCHMARK(BM_CalculateCommandRepeated);
 
 void BM_RepaintFloor(benchmark::State& state)
 {
-    TForm1* const form = Bench::ShownWindow(state);
+    TForm1* const form = Bench::ClearedWindow(state);
     if (form == nullptr)
         return;
-    for (auto _ : state)
-        form->Image1->repaint();
+    QWidget* const picture = QtWidget(form->Image1);
+    for (auto _ : state) {
+        picture->update();
+        Automation::ProcessEvents();
+    }
 }
 BENCHMARK(BM_RepaintFloor);
 
@@ -86,27 +105,28 @@ BENCHMARK(BM_RepaintFloor);
 // time from the paste to the box.
 void BM_CalculateCommandLongText(benchmark::State& state)
 {
-    TForm1* const form = Bench::ShownWindow(state);
+    TForm1* const form = Bench::ClearedWindow(state);
     if (form == nullptr)
         return;
     QGuiApplication::clipboard()->setText(QString(static_cast<qsizetype>(Bench::LongTextBytes), QLatin1Char('7')));
-    BoxCatcher catcher;
+    QLineEdit* const box = QtWidget(form->Edit1);
+    Automation::BoxCatcher catcher;
     std::size_t boxes = 0;
     qsizetype held = 0;
     for (auto _ : state) {
-        form->Edit1->clear();
-        form->Edit1->paste();
-        form->Button1->click();
-        form->Image1->repaint();
+        box->clear();
+        box->paste();
+        Automation::Click(*form->Button1);
+        Automation::ProcessEvents();
         if (catcher.Boxes().size() != ++boxes) {
             state.SkipWithError("the command showed no error box");
             break;
         }
-        held = form->Edit1->text().size();
+        held = box->text().size();
     }
     state.counters["box_chars"] = static_cast<double>(held);
     QGuiApplication::clipboard()->clear();
-    form->Edit1->clear();
+    box->clear();
 }
 BENCHMARK(BM_CalculateCommandLongText)->Unit(benchmark::kMillisecond);
 

@@ -16,7 +16,7 @@ target_link_libraries(operator-reliability-bench
 if(OPERATOR_RELIABILITY_BACKEND STREQUAL "Qt")
   target_sources(operator-reliability-bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BenchMain.cpp
                                                     ${CMAKE_CURRENT_LIST_DIR}/WindowBenchmarks.cpp)
-  target_link_libraries(operator-reliability-bench PRIVATE ui offscreen)
+  target_link_libraries(operator-reliability-bench PRIVATE main_window_session)
 else()
   target_link_libraries(operator-reliability-bench PRIVATE benchmark::benchmark_main)
 endif()

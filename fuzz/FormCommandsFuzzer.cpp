@@ -24,10 +24,10 @@
 #include "fuzz/Grammar.h"
 
 #include "chart/Chart.h"
-#include "platform/controls/Text.h"
+#include "platform/controls/qt/QtControls.h"
 #include "platform/numeric/Conversions.h"
 #include "platform/numeric/Utf8.h"
-#include "tools/offscreen/Offscreen.h"
+#include "tools/session/MainWindow.h"
 #include "ui/MainWindow.h"
 
 #include <QCoreApplication>
@@ -93,15 +93,11 @@ const std::array<LocaleChoice, 5>& Locales()
 }
 
 // The application lets no note on the fonts through: every warning is a finding.
-void OnQtWarning(const QString& message) { Fail("Qt warned: " + message.toStdString()); }
+void OnQtWarning(std::string_view message) { Fail("Qt warned: " + std::string(message)); }
 
 // The toolkit for the whole run, started as the program starts it.
 struct Session {
-    int argc = 1;
-    char program[sizeof "operator-reliability-fuzz-form-commands"] = "operator-reliability-fuzz-form-commands";
-    char* argv[2] = {program, nullptr};
-    OffscreenSession offscreen{OnQtWarning};
-    TApplication application{argc, argv};
+    Automation::Session toolkit{"operator-reliability-fuzz-form-commands", OnQtWarning};
     QLocale startLocale;
     TRaster emptyGrid{ChartWidth, ChartHeight};
     std::optional<std::string> reported;  // what the last error box stood for
@@ -110,9 +106,9 @@ struct Session {
     {
         TCanvas canvas(emptyGrid);
         DrawGrid(canvas);
-        application.OnReport = [this](const Exception& error) { reported = error.Message(); };
+        toolkit.Application().OnReport = [this](const Exception& error) { reported = error.Message(); };
         for (const LocaleChoice& choice : Locales()) {
-            if (SeparatorFromLocaleSymbol(FromQString(choice.locale.decimalPoint())) != choice.separator)
+            if (SeparatorFromLocaleSymbol(choice.locale.decimalPoint().toStdString()) != choice.separator)
                 Fail("the table of locales is wrong for " + choice.locale.name().toStdString());
         }
     }
@@ -147,7 +143,7 @@ struct Expected {
     char32_t separator = U'.';
 };
 
-void ReturnToLoop() { QCoreApplication::processEvents(); }
+void ReturnToLoop() { Automation::ProcessEvents(); }
 
 void NewWindow(Expected& expected)
 {
@@ -213,10 +209,10 @@ void Calculate(Expected& expected)
     const std::vector<std::uint8_t> pixelsBefore = Pixels();
 
     session->reported.reset();
-    std::vector<ShownBox> boxes;
+    std::vector<Automation::ShownBox> boxes;
     {
-        BoxCatcher catcher;
-        Form1->Button1->click();
+        Automation::BoxCatcher catcher;
+        Automation::Click(*Form1->Button1);
         ReturnToLoop();
         boxes = catcher.Boxes();
     }
@@ -229,7 +225,7 @@ void Calculate(Expected& expected)
 
     Check(boxes.size() <= 1, "one calculation showed more than one error box");
     Check(boxes.size() == (session->reported ? 1u : 0u), "an error box without a failure, or a failure without one");
-    const std::string shown = boxes.empty() ? std::string() : FromQString(boxes[0].text);
+    const std::string shown = boxes.empty() ? std::string() : boxes[0].text;
     if (failure.known && !failure.message.empty()) {
         if (shown != failure.message)
             Fail("reading the boxes must fail with \"" + failure.message + "\", the box says \"" + shown + "\"");
@@ -252,8 +248,8 @@ void Calculate(Expected& expected)
 
 void Clear(Expected& expected)
 {
-    BoxCatcher catcher;
-    Form1->Button2->click();
+    Automation::BoxCatcher catcher;
+    Automation::Click(*Form1->Button2);
     ReturnToLoop();
     Check(catcher.Boxes().empty(), "the clear command showed an error box");
     expected.locked = false;
@@ -267,11 +263,11 @@ void Clear(Expected& expected)
 
 void Exit(Expected& expected)
 {
-    BoxCatcher catcher;
-    Form1->Button3->click();
+    Automation::BoxCatcher catcher;
+    Automation::Click(*Form1->Button3);
     ReturnToLoop();
     Check(catcher.Boxes().empty(), "the exit command showed an error box");
-    Check(!Form1->isVisible(), "the exit command left the window open");
+    Check(!Form1->Visible(), "the exit command left the window open");
     NewWindow(expected);
     Check(ShowsEmptyGrid(), "a new window does not show the empty grid");
     for (TEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3})
@@ -290,7 +286,7 @@ void SetText(Reader& input, int box, bool utf16)
             units.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) |
                                                   static_cast<std::uint8_t>(bytes[i + 1]) << 8));
         if (edit->Enabled())
-            edit->setText(QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
+            QtWidget(edit)->setText(QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
     } else {
         const std::string text = input.Bytes(length);
         if (edit->Enabled())
@@ -301,7 +297,7 @@ void SetText(Reader& input, int box, bool utf16)
 
 void CheckState(const Expected& expected)
 {
-    Check(Form1 != nullptr && Form1->isVisible(), "the window is gone");
+    Check(Form1 != nullptr && Form1->Visible(), "the window is gone");
     Check(CurveCounter >= 0 && CurveCounter <= 2, "CurveCounter left 0 ... 2");
     Check(CurveCounter == expected.counter, "CurveCounter does not count the calculations modulo 3");
     Check(Form1->Edit1->Enabled(), "the k box is locked");

@@ -46,8 +46,9 @@ ensure_locale() {
 }
 
 # What every build needs: the compiler, the build tools, GoogleTest, Google Benchmark, Qt 6
-# Widgets, XCB for the window timer, and rsvg-convert, which renders the icon's sizes.
-build_packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev librsvg2-bin)
+# Widgets, XCB for the window timer, rsvg-convert, which renders the icon's sizes, and zlib, the
+# independent reader of the PNG files in the tests.
+build_packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev librsvg2-bin zlib1g-dev)
 
 # What the window needs to show its Russian texts: sans fonts with Cyrillic that stand in for
 # the font the layout asks for, Qt's own Russian texts (the boxes' context menus), and the
@@ -101,4 +102,20 @@ export_sanitizer_options() {
     export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
     export LSAN_OPTIONS="suppressions=$project_root/lsan.supp"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$project_root/ubsan.supp"
+}
+
+# --- The Windows edition ---------------------------------------------------------------------
+# Cross-built with MinGW-w64 (its posix flavour, whose C++ library has threads for GoogleTest),
+# GoogleTest from Debian's sources, zlib for the PNG tests, rsvg-convert and icoutils for the
+# icon (icoutils also reads the resources back in a test).
+windows_dir="$project_root/build-windows"
+windows_packages=(g++-mingw-w64-x86-64-posix cmake ninja-build googletest libz-mingw-w64-dev librsvg2-bin icoutils)
+# What running it under Wine in a virtual display needs: 64-bit Wine with Debian's Windows fonts,
+# Xvfb, xdotool and ImageMagick to drive and look at it, and the Russian locale (without it Wine
+# falls back to English and its "." separator).
+wine_packages=(wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick icoutils locales)
+
+build_windows() {
+    build_tree "$windows_dir" -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/toolchains/mingw-w64-x86_64.cmake" \
+        -DOPERATOR_RELIABILITY_BACKEND=Win32 "$@"
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the suite; the layers below the window with the
 # software extended type on x86, cross-built for aarch64 and for WebAssembly, and the driver's
-# answers of all four compared byte for byte; the suite again under the sanitizers; and each fuzz
-# target for a bounded time on its seed corpus.
+# answers of all four compared byte for byte; the suite again under the sanitizers; each fuzz
+# target for a bounded time on its seed corpus; and the Windows edition under Wine.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -35,3 +35,5 @@ ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)"
 
 build_tree "$fuzz_dir" -DOPERATOR_RELIABILITY_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
 ctest --test-dir "$fuzz_dir" --output-on-failure -j "$(nproc)"
+
+"$project_root/scripts/test-windows.sh"

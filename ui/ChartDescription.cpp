@@ -2,6 +2,7 @@
 
 #include "platform/numeric/Conversions.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string_view>
 
@@ -26,13 +27,14 @@ std::string Number(double value) { return FloatToStrF(value, ffGeneral, NumberDi
 
 } // namespace
 
-std::string ChartDescription(std::span<const DrawnCurve> curves, double t1, double t2,
+std::string ChartDescription(std::uint64_t curveCount, std::span<const DrawnCurve> lastCurves, double t1, double t2,
                              std::span<const std::string> axisValues)
 {
-    if (curves.empty())
+    assert(lastCurves.size() == std::min<std::uint64_t>(curveCount, DescribedCurveCount));
+    if (curveCount == 0)
         return "Сетка без кривых.";
-    std::string text = "Кривых: " + std::to_string(curves.size()) + "; t1 = " + Number(t1) + "; t2 = " + Number(t2) + ".";
-    for (const DrawnCurve& curve : curves)
+    std::string text = "Кривых: " + std::to_string(curveCount) + "; t1 = " + Number(t1) + "; t2 = " + Number(t2) + ".";
+    for (const DrawnCurve& curve : lastCurves)
         text.append(" ").append(ColourName(curve.colour)).append(": k = ").append(Number(curve.k)).append(".");
     text += " Под осью t/(t1 + t2):";
     for (std::size_t i = 0; i < axisValues.size(); ++i)

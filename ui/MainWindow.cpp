@@ -1,11 +1,14 @@
 #include "ui/MainWindow.h"
 
 #include "ui/MainWindowLayout.h"
+#include "ui/ValuesTable.h"
 
 #include "chart/Chart.h"
 #include "model/Curve.h"
+#include "platform/canvas/Png.h"
 #include "platform/numeric/Conversions.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -25,6 +28,16 @@ constexpr std::array<TColor, 3> CurveColours{clBlack, clGreen, clRed};
 // What a cleared axis value shows.
 constexpr std::string_view BlankAxisLabel = " ";
 
+// What the locked boxes say when the pointer rests on them.
+constexpr std::string_view LockedTimesHint = "t1 и t2 не меняются до нажатия «Очистить»";
+
+// The results out for a report: the table of the last curve drawn, and the chart as a picture.
+constexpr TShortCut CopyTableKey{.letter = 'C', .control = true, .shift = true};
+constexpr TShortCut SavePictureKey{.letter = 'S', .control = true};
+constexpr std::string_view CopyTableCommand = "Копировать таблицу значений";
+constexpr std::string_view SavePictureCommand = "Сохранить рисунок…";
+constexpr std::string_view PictureFileName = "График.png";
+
 } // namespace
 
 TForm1::TForm1()
@@ -37,9 +50,14 @@ TForm1::TForm1()
     }};
     BindEvents<TForm1>(*this, handlers);
 
+    AddShortCut(CopyTableKey, [this] { CopyValuesTable(); });
+    AddShortCut(SavePictureKey, [this] { SavePicture(); });
+    Image1->AddMenuCommand(CopyTableCommand, CopyTableKey, [this] { CopyValuesTable(); });
+    Image1->AddMenuCommand(SavePictureCommand, SavePictureKey, [this] { SavePicture(); });
+
     // The raster is white and the pen at its first width, 1, as the grid needs.
     DrawGrid(Image1->Canvas());
-    Image1->SetDescription(ChartDescription({}, 0, 0, {}));
+    DescribeChart(ChartDescription(0, {}, 0, 0, {}));
     CurveCounter = 0;
 }
 
@@ -47,6 +65,8 @@ void TForm1::Button1Click()
 {
     Edit2->SetEnabled(false);
     Edit3->SetEnabled(false);
+    Edit2->SetHint(LockedTimesHint);
+    Edit3->SetHint(LockedTimesHint);
 
     ++CurveCounter;
     Image1->Canvas().Pen().SetColor(CurveColours[static_cast<std::size_t>(CurveCounter - 1)]);
@@ -63,23 +83,36 @@ void TForm1::Button1Click()
     for (std::size_t i = 0; i < AxisLabelTimes.size(); ++i) {
         axisValues[i] = FloatToStrF(CurvePointAt(AxisLabelTimes[i]).X, ffGeneral, AxisLabelDigits);
         axisLabels[i]->SetCaption(axisValues[i]);
+        // The last one runs past the window's edge; the whole value is one pointer away.
+        axisLabels[i]->SetHint(axisValues[i]);
     }
 
     // Described before it is drawn: where plotting fails partway, the segments drawn so far stay.
-    m_drawnCurves.push_back({Image1->Canvas().Pen().Color(), k});
-    Image1->SetDescription(ChartDescription(m_drawnCurves, t1, t2, axisValues));
+    m_lastCurves[m_curvesDrawn % m_lastCurves.size()] = {Image1->Canvas().Pen().Color(), k};
+    ++m_curvesDrawn;
+    const std::size_t described = static_cast<std::size_t>(std::min<std::uint64_t>(m_curvesDrawn, m_lastCurves.size()));
+    std::array<DrawnCurve, DescribedCurveCount> inOrder{};
+    for (std::size_t i = 0; i < described; ++i)
+        inOrder[i] = m_lastCurves[(m_curvesDrawn - described + i) % m_lastCurves.size()];
+    DescribeChart(ChartDescription(m_curvesDrawn, std::span(inOrder).first(described), t1, t2, axisValues));
     PlotCurve(Image1->Canvas());
+    // Only a whole curve's table: a calculation that failed part-way rewrote part of CurveTable.
+    m_drawnTable = CurveTable;
+    m_hasDrawnTable = true;
 }
 
 void TForm1::Button2Click()
 {
     EraseChart(Image1->Canvas());
     DrawGrid(Image1->Canvas());
-    m_drawnCurves.clear();
-    Image1->SetDescription(ChartDescription({}, 0, 0, {}));
+    m_curvesDrawn = 0;
+    m_hasDrawnTable = false;
+    DescribeChart(ChartDescription(0, {}, 0, 0, {}));
 
-    for (TLabel* label : {Label16, Label17, Label18, Label19})
+    for (TLabel* label : {Label16, Label17, Label18, Label19}) {
         label->SetCaption(BlankAxisLabel);
+        label->SetHint("");
+    }
 
     CurveCounter = 0;
 
@@ -87,6 +120,27 @@ void TForm1::Button2Click()
         edit->SetText("");
     Edit2->SetEnabled(true);
     Edit3->SetEnabled(true);
+    Edit2->SetHint("");
+    Edit3->SetHint("");
+    // Starting over starts at k, as the program does.
+    Edit1->SetFocus();
 }
 
 void TForm1::Button3Click() { Close(); }
+
+void TForm1::DescribeChart(const std::string& description)
+{
+    Image1->SetDescription(description);
+    Image1->SetHint(description);
+}
+
+void TForm1::CopyValuesTable()
+{
+    if (m_hasDrawnTable)
+        SetClipboardText(ValuesTable(m_drawnTable));
+}
+
+void TForm1::SavePicture()
+{
+    SaveFileAs(PictureFileName, EncodePng(Snapshot(ChartWithAxisTexts)));
+}

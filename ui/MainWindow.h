@@ -3,14 +3,17 @@
 // The main window: built from MainWindowLayout, with a reference to each control under its
 // name and the published handlers that the layout binds to the three buttons. The handlers
 // only move values between the controls, the model and the chart, and keep the chart's
-// description for a screen reader in step; no handler catches a failure, which ends the
-// command where it arises and goes to the application's report.
+// description for a screen reader and the tooltips in step; no handler catches a failure,
+// which ends the command where it arises and goes to the application's report. Two commands
+// take results out for a report, from the keyboard and the chart's context menu.
 
 #include "platform/controls/Forms.h"
 #include "ui/ChartDescription.h"
 
+#include "model/Curve.h"
+
+#include <array>
 #include <cstdint>
-#include <vector>
 
 // The curves drawn since the last clear, modulo 3: it picks the next curve's colour.
 extern std::int32_t CurveCounter;
@@ -68,9 +71,24 @@ public:
     // Exit: closes the window, as its close box does.
     void Button3Click();
 
+    // The table of the last curve drawn on the clipboard, as a spreadsheet takes it; nothing
+    // before a curve or after a clear.
+    void CopyValuesTable();
+    // The chart with its axis texts, as the window shows them, saved as a PNG file where the
+    // user chooses.
+    void SavePicture();
+
 private:
-    // The curves on the chart since the last clear, for its description.
-    std::vector<DrawnCurve> m_drawnCurves;
+    // What a screen reader says of the chart, and its tooltip.
+    void DescribeChart(const std::string& description);
+
+    // What the chart's description tells of the curves since the last clear: how many, and the
+    // last ones in a ring, so that a click costs the same however many came before.
+    std::uint64_t m_curvesDrawn = 0;
+    std::array<DrawnCurve, DescribedCurveCount> m_lastCurves{};
+    // The table of the last curve drawn since the last clear, for copying.
+    std::array<CurvePoint, CurvePointCount> m_drawnTable{};
+    bool m_hasDrawnTable = false;
 };
 
 // The main window: null until it is created, set before its constructor runs, and null again

@@ -9,14 +9,18 @@ using enum TControlKind;
 constexpr TControlOptions Bold{.bold = true};
 constexpr TControlOptions Wraps{.wordWrap = true};
 constexpr TControlOptions WrapsTransparent{.wordWrap = true, .transparent = true};
-constexpr TControlOptions BoldTransparent{.bold = true, .transparent = true};
+// The fraction bar of the t axis's title is an ornament, which a screen reader does not read out.
+constexpr TControlOptions FractionBar{.bold = true, .transparent = true, .decorative = true};
 constexpr TControlOptions Lowered{.lowered = true};
 
-// For a screen reader: the prompts name their boxes, the chart says what it is (the curves it
-// shows are described by the commands), and each axis value says where it stands.
+// For a screen reader: the prompts name their boxes, the legend's explanations describe them, the
+// chart says what it is (the curves it shows are described by the commands), and each axis
+// value says where it stands.
 constexpr TControlOptions PromptOf(std::string_view box) { return {.bold = true, .focusControl = box}; }
 constexpr TControlOptions AxisValue(std::string_view where) { return {.selectable = true, .accessibleDescription = where}; }
 constexpr TControlOptions Chart{.accessibleName = "График вероятности безошибочного управления"};
+// A box is described by the legend's explanation of what it holds.
+constexpr TControlOptions ExplainedBy(std::string_view legend) { return {.describedBy = legend}; }
 
 // Later rows paint over earlier ones where they overlap: the underscores of Label31 are
 // transparent, so the bold "t" of Label30 under them still shows as the fraction's numerator.
@@ -55,11 +59,11 @@ constexpr std::array<TControlDescription, MainWindowControlCount> controls{{
     {Label, "Label28", {22, 333, 17, 13}, "t - ", Bold},
     {Label, "Label29", {48, 333, 80, 65}, "Время возникновения нежелательных отклонений в процессе", Wraps},
     {Label, "Label30", {662, 190, 5, 13}, "t", Bold},
-    {Label, "Label31", {646, 192, 43, 13}, "______", BoldTransparent},
+    {Label, "Label31", {646, 192, 43, 13}, "______", FractionBar},
     {Label, "Label32", {650, 206, 38, 13}, "t1 + t2", Bold},
-    {Edit, "Edit1", {32, 20, 121, 21}, "", {}, 0},
-    {Edit, "Edit2", {32, 48, 121, 21}, "", {}, 1},
-    {Edit, "Edit3", {32, 74, 121, 21}, "", {}, 2},
+    {Edit, "Edit1", {32, 20, 121, 21}, "", ExplainedBy("Label1"), 0},
+    {Edit, "Edit2", {32, 48, 121, 21}, "", ExplainedBy("Label2"), 1},
+    {Edit, "Edit3", {32, 74, 121, 21}, "", ExplainedBy("Label3"), 2},
     {Button, "Button1", {32, 104, 121, 25}, "Рассчет", {}, 3, "Button1Click"},
     {Button, "Button2", {528, 328, 107, 25}, "Очистить", {}, 4, "Button2Click"},
     {Button, "Button3", {528, 376, 105, 25}, "Выход", {}, 5, "Button3Click"},

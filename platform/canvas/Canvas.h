@@ -18,16 +18,19 @@ inline constexpr TColor clGreen = 0x008000;  // green = 128
 inline constexpr TColor clRed = 0xFF0000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
-// Pixels in rows from the top, three bytes each in the order red, green, blue, no padding:
-// the layout of an RGB888 image. Created white.
+// Pixels in rows from the top, one 32-bit word each, 0xFFRRGGBB, no padding: the screen's
+// own format wherever the program runs (a 32-bit RGB image, a top-down 32-bit bitmap), so that
+// showing the raster copies it as it is. Created white.
 class TRaster {
 public:
     TRaster(int width, int height);
 
     int Width() const noexcept { return m_width; }
     int Height() const noexcept { return m_height; }
-    int BytesPerLine() const noexcept { return m_width * 3; }
-    const std::uint8_t* Bits() const noexcept { return m_pixels.data(); }
+    int BytesPerLine() const noexcept { return m_width * static_cast<int>(sizeof(std::uint32_t)); }
+    // The words of the rows from the top; each word's top byte is 0xFF.
+    const std::uint32_t* Words() const noexcept { return m_pixels.data(); }
+    const std::uint8_t* Bits() const noexcept { return reinterpret_cast<const std::uint8_t*>(m_pixels.data()); }
 
     // Precondition: the point lies inside the raster.
     TColor Pixel(int x, int y) const noexcept;
@@ -39,7 +42,7 @@ public:
 private:
     int m_width;
     int m_height;
-    std::vector<std::uint8_t> m_pixels;
+    std::vector<std::uint32_t> m_pixels;
 };
 
 enum TPenStyle { psSolid, psDot };

@@ -1,77 +1,114 @@
 #pragma once
 
-// The controls a form is built from, each a thin Qt widget with the few properties the
-// program uses. Texts cross as UTF-8. None of them catches anything: a click handler's
-// Exception goes to the application's error report (Forms.h).
+// The controls a form is built from, each with the few properties the program uses and nothing
+// of the toolkit that shows it. Every control keeps its toolkit's part behind an opaque pointer,
+// and one backend per toolkit (platform/controls/<toolkit>/) defines that part and the member
+// functions that talk to the toolkit; what all toolkits share is in platform/controls/*.cpp.
+// Texts cross as UTF-8. No control catches anything: a click handler's Exception goes to the
+// application's error report (Forms.h).
 //
-// Coordinates are the form's client pixels. Widgets created later are stacked above earlier
+// Coordinates are the form's client pixels. Controls created later are stacked above earlier
 // ones, so where controls overlap the later one paints over the earlier.
 
 #include "platform/canvas/Canvas.h"
 
-#include <QFrame>
-#include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QWidget>
-
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+class TForm;
+struct TControlDescription;
+
 using TNotifyEvent = std::function<void()>;
 
-// A caption in the form's font, left and top aligned, shown as plain text: a caption that
-// looks like markup is shown as typed. It sizes itself to its caption: a wrapping label keeps
-// its width and takes the height of its lines, any other takes the caption's width and
-// height. A transparent label lets what lies behind show through; any other paints its
-// background in the form's colour first. It takes no focus.
-class TLabel : public QLabel {
-public:
-    enum class Background { FormColour, Transparent };
-    enum class Wrapping { SingleLine, WordWrap };
+// Client pixels of the form: x to the right, y downwards, from the client area's top-left.
+struct TBounds {
+    int left;
+    int top;
+    int width;
+    int height;
+    friend bool operator==(const TBounds&, const TBounds&) = default;
+};
 
-    TLabel(QWidget* parent, Background background, Wrapping wrapping);
+// A key pressed with modifiers: a letter "A" ... "Z", with Ctrl and Shift as the menu shows them.
+struct TShortCut {
+    char letter;
+    bool control = false;
+    bool shift = false;
+};
+
+// What every control has. A control belongs to its form, which creates it from a row of the
+// form's description and destroys it with itself.
+class TControl {
+public:
+    virtual ~TControl();
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    // The name of its row in the form's description.
+    const std::string& Name() const noexcept { return m_name; }
+    // Where it stands now; a label's size follows its caption.
+    TBounds Bounds() const;
+
+    // Whether it holds the keyboard focus of its form, or gets it when the form is next
+    // activated; giving it the focus.
+    bool Focused() const;
+    void SetFocus();
+
+    // The tooltip shown while the pointer rests on the control; empty for none.
+    std::string Hint() const;
+    void SetHint(std::string_view hint);
+
+    // What a screen reader says of the control besides its name; empty for nothing.
+    std::string Description() const;
+    void SetDescription(std::string_view description);
+
+    // The toolkit's part. Only the backend knows what it holds.
+    struct Native;
+    Native& GetNative() const noexcept { return *m_native; }
+
+protected:
+    TControl(std::string_view name, std::unique_ptr<Native> native);
+
+private:
+    std::string m_name;
+    std::unique_ptr<Native> m_native;
+};
+
+// A caption in the form's font, left and top aligned, shown as plain text: a caption that looks
+// like markup is shown as typed. It sizes itself to its caption: a wrapping label keeps its width
+// and takes the height of its lines, any other takes the caption's width and height. A
+// transparent label lets what lies behind show through; any other paints its background in the
+// form's colour first. It takes no focus by Tab; one whose row makes it selectable lets its
+// caption be selected with the mouse and copied, by its context menu or the copy key.
+class TLabel final : public TControl {
+public:
+    TLabel(TForm& owner, const TControlDescription& row);
 
     std::string Caption() const;
     void SetCaption(std::string_view caption);
-
-    // Lets the caption be selected with the mouse and copied: by the context menu, whose
-    // "Копировать" and "Выделить всё" act on the selection and the whole caption, or by the copy
-    // key once a click has given the label the focus.
-    void MakeSelectable();
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void AutoSize();
-
-    QSize m_autoSize;  // what AutoSize last gave; invalid before it ran and after a font change
 };
 
 // A one-line text box for numbers: the decimal key of the numeric keypad, whichever of "." and
-// "," it sends, types the conversions' decimal separator (DecimalSeparator).
-class TEdit : public QLineEdit {
+// "," it sends, types the conversions' decimal separator (DecimalSeparator). A disabled box
+// shows its text, readably, and takes neither focus nor typing.
+class TEdit final : public TControl {
 public:
-    explicit TEdit(QWidget* parent);
+    TEdit(TForm& owner, const TControlDescription& row);
 
     std::string Text() const;
     void SetText(std::string_view text);
-    // A disabled box shows its text greyed and takes neither focus nor typing.
     bool Enabled() const;
     void SetEnabled(bool enabled);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A push button that runs OnClick when clicked: by the mouse, or by Space or Enter while it has
 // the focus. It is never the window's default button: Enter in an edit box presses nothing.
-class TButton : public QPushButton {
+class TButton final : public TControl {
 public:
-    explicit TButton(QWidget* parent);
+    TButton(TForm& owner, const TControlDescription& row);
 
     std::string Caption() const;
     void SetCaption(std::string_view caption);
@@ -79,40 +116,32 @@ public:
     TNotifyEvent OnClick;
 };
 
-// A picture that owns a raster of its own size, created white, and a canvas on it. It shows
-// the raster one to one (one raster pixel per logical pixel, never smoothed, so a scaled screen
+// A picture that owns a raster of its own size, created white, and a canvas on it. It shows the
+// raster one to one (one raster pixel per logical pixel, never smoothed, so a scaled screen
 // shows each as a sharp block) and repaints after the canvas changes it, at the next paint of
-// the event loop: never inside the drawing call.
-//
-// Its context menu's "Копировать", and the copy key once a click has given it the focus, put
-// the raster on the clipboard as an image, pixel for pixel. A screen reader sees it as a
-// graphic, with the name and description the form gives it.
-class TImage : public QWidget {
+// the event loop: never inside the drawing call. Its context menu copies the raster to the
+// clipboard as a picture, pixel for pixel, and holds the commands added to it. A screen reader
+// sees it as a graphic, with the name and description the form gives it.
+class TImage final : public TControl {
 public:
-    TImage(QWidget* parent, int width, int height);
+    TImage(TForm& owner, const TControlDescription& row);
+    ~TImage() override;
 
     TCanvas& Canvas() noexcept { return m_canvas; }
+    const TRaster& Raster() const noexcept { return m_raster; }
 
-    // What a screen reader says of the picture's content; UTF-8.
-    void SetDescription(std::string_view description);
-    // The raster as an image: a copy, which later drawing leaves as it is.
-    QImage Picture() const;
-    void CopyToClipboard() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // A command of the picture's context menu, after the copy command; the short cut is shown
+    // beside it (the form decides where the short cut itself works: TForm::AddShortCut).
+    void AddMenuCommand(std::string_view caption, std::optional<TShortCut> shortCut, TNotifyEvent onExecute);
 
 private:
     TRaster m_raster;
     TCanvas m_canvas;
-    bool m_updatePending = false;  // an update asked for and not painted yet
 };
 
 // A rectangular frame, one etched line, pressed into the form or standing out of it. It paints
 // only its frame and lets everything inside show through.
-class TBevel : public QFrame {
+class TBevel final : public TControl {
 public:
-    enum class Style { Lowered, Raised };
-
-    TBevel(QWidget* parent, Style style);
+    TBevel(TForm& owner, const TControlDescription& row);
 };

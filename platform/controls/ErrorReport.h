@@ -10,9 +10,14 @@
 // its first ".", the first character left as it is and the rest lower-cased.
 //   "/usr/bin/operator-reliability" -> "operator-reliability"    "CALC.EXE" -> "Calc"
 //   "My.Tool.tar.gz" -> "My"    "ПРОГРАММА" -> "Программа"    ".hidden" -> ""
+// Directories are separated by "/"; a backend whose system writes "\" passes "/" instead.
 std::string ApplicationTitle(std::string_view executablePath);
 
 // The message with a final "." when it is not empty and its last byte, unsigned, is above "."
 // (0x2E): "value" -> "value.", "done." -> "done.", "why!" -> "why!", "a " -> "a ", and a
 // message ending in a letter beyond ASCII gets one, since every byte of its encoding is above.
 std::string WithFinalPeriod(std::string_view message);
+
+// UTF-8 text in lower case by Unicode's rules, as the toolkit lower-cases; ill-formed UTF-8
+// comes out as U+FFFD. Each backend defines it.
+std::string LowerCase(std::string_view text);

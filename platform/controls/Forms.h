@@ -1,6 +1,6 @@
 #pragma once
 
-// The form and the application object.
+// The form and the application object, as neutral as the controls: no toolkit type here.
 //
 // A form is built from a description: the window's own properties and one row per control, in
 // the order the controls are created. A window's layout is therefore data, and the code of a
@@ -15,6 +15,7 @@
 
 #include <cassert>
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
@@ -22,17 +23,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class QCloseEvent;
-class QTranslator;
-
-// Client pixels of the form: x to the right, y downwards, from the client area's top-left.
-struct TBounds {
-    int left;
-    int top;
-    int width;
-    int height;
-};
 
 enum class TControlKind { Label, Edit, Button, Image, Bevel };
 
@@ -48,9 +38,15 @@ struct TControlOptions {
     // the label's caption.
     std::string_view focusControl = {};
     // For a screen reader: the name of a control that shows no caption of its own, and what it
-    // says of the control besides its name.
+    // says of the control besides its name: this text, or the caption of the label named by
+    // describedBy (the explanation beside a box).
     std::string_view accessibleName = {};
     std::string_view accessibleDescription = {};
+    std::string_view describedBy = {};
+    // Labels: an ornament, such as a fraction bar, that a screen reader does not announce.
+    bool decorative = false;
+    // The tooltip the control starts with.
+    std::string_view hint = {};
 };
 
 inline constexpr int NoTabStop = -1;
@@ -73,40 +69,58 @@ struct TFormDescription {
     int top;
     int clientWidth;  // fixed: the window can be neither resized nor maximised
     int clientHeight;
-    std::string_view fontFamily;  // TApplication knows the stand-ins for a missing family
+    std::string_view fontFamily;  // each backend knows the stand-ins for a missing family
     int fontPixelSize;
     std::span<const TControlDescription> controls;
 };
 
 // A fixed-size top-level window with a title bar, minimise and close boxes, in the button-face
-// colour of the palette. It owns its controls. Closing the application's main form, by its
-// close box or by Close, ends the application's event loop.
-class TForm : public QWidget {
+// colour. It owns its controls. Closing the application's main form, by its close box or by
+// Close, ends the application's event loop.
+class TForm {
 public:
     // Builds the window and its controls; the focus goes to the first control of the Tab
     // cycle once the window is active. Controls outside the Tab cycle take no focus by Tab;
     // those that copy (a selectable label, a picture) still take it by a click. The
     // description is only read here.
     explicit TForm(const TFormDescription& description);
-    ~TForm() override;
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
 
     std::string Caption() const;
     void Close();
     // Shows the window as laid out and activates it.
     void Show();
+    bool Visible() const;
 
-    // The control that holds the focus, or that gets it when the window is next activated.
-    QWidget* ActiveControl() const;
+    // The control that holds the focus, or that gets it when the window is next activated;
+    // null when none of the form's controls does.
+    TControl* ActiveControl() const;
 
     // The control of the row named `name` when it is a Control; null otherwise.
     template <typename Control>
     Control* FindControl(std::string_view name) const
     {
-        for (const Entry& entry : m_controls)
-            if (entry.name == name)
-                return dynamic_cast<Control*>(entry.widget);
+        for (const auto& control : m_controls)
+            if (control->Name() == name)
+                return dynamic_cast<Control*>(control.get());
         return nullptr;
     }
+    // The controls in the order of their rows.
+    std::span<const std::unique_ptr<TControl>> Controls() const noexcept { return m_controls; }
+
+    // Runs onExecute when the short cut is pressed anywhere in the window, whichever control has
+    // the focus.
+    void AddShortCut(TShortCut shortCut, TNotifyEvent onExecute);
+
+    // The part `area` of the client area as the window shows it now, every control painted, in
+    // the screen's pixels (twice the size on a screen scaled by 2).
+    TRaster Snapshot(TBounds area) const;
+
+    // The toolkit's part. Only the backend knows what it holds.
+    struct Native;
+    Native& GetNative() const noexcept { return *m_native; }
 
 protected:
     template <typename Form>
@@ -129,14 +143,14 @@ protected:
     template <typename Form>
     void BindEvents(Form& form, std::span<const TPublishedMethod<Form>> methods)
     {
-        for (const Entry& entry : m_controls) {
-            if (entry.onClick.empty())
+        for (std::size_t i = 0; i < m_onClick.size(); ++i) {
+            if (m_onClick[i].empty())
                 continue;
-            auto* button = dynamic_cast<TButton*>(entry.widget);
+            auto* button = dynamic_cast<TButton*>(m_controls[i].get());
             assert(button != nullptr);
             [[maybe_unused]] bool bound = false;
             for (const TPublishedMethod<Form>& published : methods) {
-                if (published.name == entry.onClick) {
+                if (published.name == m_onClick[i]) {
                     button->OnClick = [&form, method = published.method] { (form.*method)(); };
                     bound = true;
                 }
@@ -145,31 +159,33 @@ protected:
         }
     }
 
-    void closeEvent(QCloseEvent* event) override;
-
 private:
-    struct Entry {
-        std::string name;
-        QWidget* widget;
-        std::string onClick;
+    // The backend's part is made and destroyed by the backend; the rest of the form is shared.
+    struct DestroyNative {
+        void operator()(Native* native) const noexcept;
     };
+    using NativePointer = std::unique_ptr<Native, DestroyNative>;
 
-    QWidget* CreateControl(const TControlDescription& row);
+    static NativePointer CreateNative(TForm& form, const TFormDescription& description);
+    // The Tab cycle, in order: the first gets the focus.
+    void SetTabOrder(std::span<TControl* const> cycle);
+    // A prompt names its control for a screen reader once both exist.
+    static void SetFocusControl(TLabel& prompt, TControl& control);
 
-    std::vector<Entry> m_controls;
+    NativePointer m_native;  // declared first: the controls go before their window
+    std::vector<std::unique_ptr<TControl>> m_controls;
+    std::vector<std::string> m_onClick;  // the handler each row names, by row
 };
 
 class TApplication {
 public:
-    // Only the program's name reaches Qt. The program takes no command line, so Qt's own
-    // options (-style, -platform, ...) are not read from it either; Qt's environment
-    // variables still apply.
+    // Only the program's name reaches the toolkit. The program takes no command line, so the
+    // toolkit's own options are not read from it either.
     //
-    // The application's icon is the resource MAINICON: every picture under the resource
-    // directory :/MAINICON, one per size; without one, the window system's default. The
-    // program's desktop entry is expected under the executable's own name. The toolkit's own
-    // texts (the standard context menus) are Russian, as the program's are, where Qt's
-    // translations are installed.
+    // The application's icon is the resource MAINICON, where the build gives the program one.
+    // The toolkit's own texts (standard context menus) are Russian, as the program's are, where
+    // the toolkit has them. Reads the locale's decimal separator (ReadLocaleDecimalSeparator),
+    // and again whenever the system announces a change of its settings.
     TApplication(int argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -222,23 +238,23 @@ public:
     // that drive the program and must tell which failure a box stands for. The program sets none.
     std::function<void(const Exception&)> OnReport;
     // A modal box over all the application's windows: the message with its final "." as plain
-    // text, the title as caption, the critical icon and one OK button.
+    // text, the title as caption, the stop icon and one OK button.
     void ShowException(const Exception& error);
 
-private:
-    class QtApplication;
+    // The toolkit's part. Only the backend knows what it holds.
+    struct Native;
+    Native& GetNative() const noexcept { return *m_native; }
 
+private:
     void AddForm(std::unique_ptr<TForm> form);
     void RemoveForm(TForm* form);
+    // The error box itself, once OnReport has heard of it.
+    void ShowErrorBox(const std::string& text);
 
-    int m_argc;
-    char* m_argv[2];
-    std::unique_ptr<QtApplication> m_qt;
-    std::unique_ptr<QTranslator> m_toolkitTexts;
+    std::unique_ptr<Native> m_native;
     std::string m_title;
-    std::vector<std::unique_ptr<TForm>> m_forms;  // after m_qt: destroyed before it
+    std::vector<std::unique_ptr<TForm>> m_forms;  // after m_native: destroyed before it
     TForm* m_mainForm = nullptr;
-    bool m_running = false;
 };
 
 // The one application object, while it exists.
@@ -246,9 +262,25 @@ extern TApplication* Application;
 
 // Sets the conversions' decimal separator from the user's locale: its decimal symbol when that
 // is one character, "." otherwise. The application does so when it starts and again whenever
-// Qt announces a change of the locale.
+// the system announces a change of its settings.
 void ReadLocaleDecimalSeparator();
 
-// Runs a handler that Qt calls into. An Exception it raises is reported here, since it must not
-// unwind through Qt's frames; any other exception ends the program.
+// Runs a handler that the toolkit calls into. An Exception it raises is reported here, since it
+// must not unwind through the toolkit's frames; any other exception ends the program.
 void CallHandler(const TNotifyEvent& handler) noexcept;
+
+// Puts text on the clipboard, as the system's copy does.
+void SetClipboardText(std::string_view text);
+
+// A file the program could not write; the message names it and says why.
+class EFileError : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EFileError"; }
+};
+
+// Asks the user where to save a file, in the toolkit's own dialog, `suggestedName` offered, and
+// writes `contents` there, whole or not at all: an existing file is replaced only once the new
+// one is complete. False when the user cancels; EFileError when the file cannot be written. A
+// page that cannot reach the user's files offers the contents as a download instead.
+bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> contents);

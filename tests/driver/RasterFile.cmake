@@ -44,3 +44,27 @@ expect_pixel(400 200 ffffff "the corner, on neither last line")
 expect_pixel(80 30 008000 "the vertex of point 20, where the curve's next segment starts")
 expect_pixel(399 3 008000 "the flat end of the curve on y = 3")
 expect_pixel(10 110 ffffff "inside a cell")
+
+# The window's chart: a calculation through the form leaves on its raster what the chart layer
+# draws for the same curve on a fresh grid, pixel for pixel.
+if(WITH_WINDOW)
+  file(REMOVE ${WORK_DIR}/form.ppm ${WORK_DIR}/layer.ppm)
+  file(WRITE ${WORK_DIR}/form-commands
+       "form\nset Edit1 2\nset Edit2 5\nset Edit3 5\nclick Button1\nform-raster form.ppm\n"
+       "erase\ngrid\ncurve 2 5 5\npen 000000\nplot\nraster layer.ppm\n")
+  execute_process(COMMAND ${EMULATOR} ${DRIVER}
+                  INPUT_FILE ${WORK_DIR}/form-commands
+                  OUTPUT_VARIABLE answers
+                  ERROR_VARIABLE errors
+                  RESULT_VARIABLE status
+                  WORKING_DIRECTORY ${WORK_DIR})
+  string(REPEAT "ok\n" 12 all_ok)
+  if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT answers STREQUAL all_ok)
+    message(FATAL_ERROR "the driver exited with ${status}, answered\n${answers}and wrote\n${errors}")
+  endif()
+  file(SHA256 ${WORK_DIR}/form.ppm form_hash)
+  file(SHA256 ${WORK_DIR}/layer.ppm layer_hash)
+  if(NOT form_hash STREQUAL layer_hash)
+    message(FATAL_ERROR "the window's chart (form.ppm) differs from the chart layer's (layer.ppm)")
+  endif()
+endif()

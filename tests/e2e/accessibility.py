@@ -4,11 +4,13 @@
   accessibility.py enable      tells the session, as a screen reader does when it starts, that
                                assistive technology is running; programs started afterwards
                                make their windows accessible
-  accessibility.py check PID   finds the application of process PID, checks the names of its
-                               boxes, buttons and chart, types k = 2, t1 = 5, t2 = 5 into the
-                               boxes, presses "Рассчет" through the button's action, reads the
-                               four axis values and the chart's description back, and finally
-                               presses "Выход"
+  accessibility.py check PID   finds the application of process PID, checks the names and
+                               descriptions of its boxes, buttons and chart, that neither the
+                               fraction bar nor the blank axis values are there to be read,
+                               types k = 2, t1 = 5, t2 = 5 into the boxes, presses "Рассчет"
+                               through the button's action, reads the four axis values, now
+                               there, and the chart's description back, and finally presses
+                               "Выход"
 
 Exits 0 when every check holds; otherwise says on stderr what it saw and exits 1.
 """
@@ -24,6 +26,13 @@ from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 WAIT_SECONDS = 20
 BOXES = {"k=": "2", "t1=": "5", "t2=": "5"}
+# What the legend says of each box, which a screen reader reads after the box's name.
+EXPLANATIONS = {
+    "k=": "Коэффициент квалификации оператора",
+    "t1=": "Время, необходимое для внесения управляющего изменения",
+    "t2=": "Время реакции человека",
+}
+FRACTION_BAR = "______"
 BUTTONS = ["Рассчет", "Очистить", "Выход"]
 CHART = "График вероятности безошибочного управления"
 # t1 + t2 = 10: the relative times at t = 25, 50, 75 and 100, with the Russian decimal comma.
@@ -123,13 +132,16 @@ def check(pid):
     boxes = {name: find(by_name, [Atspi.Role.TEXT, Atspi.Role.ENTRY], name) for name in BOXES}
     buttons = {name: find(by_name, [Atspi.Role.PUSH_BUTTON], name) for name in BUTTONS}
     chart = find(by_name, [Atspi.Role.IMAGE], CHART)
-    labels = {}
-    for description in AXIS_VALUES:
-        labels[description] = by_description.get(description)
-        if labels[description] is None:
-            fail(f"no label described as {description!r}")
     if failures:
         return
+    for name, explanation in EXPLANATIONS.items():
+        if boxes[name].get_description() != explanation:
+            fail(f"the box {name!r} is described as {boxes[name].get_description()!r}, not {explanation!r}")
+    if any(name == FRACTION_BAR for _, name in by_name):
+        fail("the fraction bar of the t axis's title is read out")
+    for description in AXIS_VALUES:
+        if description in by_description:
+            fail(f"the blank axis value described as {description!r} is read out before a calculation")
     if chart.get_description() != "Сетка без кривых.":
         fail(f"the chart at start is described as {chart.get_description()!r}")
 
@@ -145,11 +157,13 @@ def check(pid):
     press(buttons["Рассчет"])
 
     def axis_values_shown():
-        shown = {d: label.get_name() for d, label in labels.items()}
+        _, described = controls(application)
+        shown = {d: described[d].get_name() for d in AXIS_VALUES if d in described}
         return shown if shown == AXIS_VALUES else None
 
     if wait_for(f"the axis values {list(AXIS_VALUES.values())}", axis_values_shown) is None:
-        fail(f"the axis values read {[label.get_name() for label in labels.values()]}")
+        _, described = controls(application)
+        fail(f"the axis values read {[(d, l.get_name()) for d, l in described.items()]}")
     description = wait_for("the chart's description of one curve",
                            lambda: chart.get_description() if chart.get_description() == DESCRIPTION else None)
     if description is None:

@@ -93,15 +93,15 @@ bool RunEndsAfter(const std::function<void()>& closeIt)
 
 TEST_F(MainWindowTest, TheExitButtonEndsTheLoop)
 {
-    EXPECT_TRUE(RunEndsAfter([] { QTest::mouseClick(Form1->Button3, Qt::LeftButton); }));
-    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(RunEndsAfter([] { QTest::mouseClick(QtWidget(Form1->Button3), Qt::LeftButton); }));
+    EXPECT_FALSE(QtWidget(Form1)->isVisible());
 }
 
 // The window manager's close request, as the close box or Alt+F4 send it.
 TEST_F(MainWindowTest, TheCloseBoxEndsTheLoop)
 {
-    EXPECT_TRUE(RunEndsAfter([] { Form1->windowHandle()->close(); }));
-    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(RunEndsAfter([] { QtWidget(Form1)->windowHandle()->close(); }));
+    EXPECT_FALSE(QtWidget(Form1)->isVisible());
 }
 
 TEST_F(MainWindowTest, RunShowsTheWindowWithTheCaretInTheKBox)
@@ -109,12 +109,12 @@ TEST_F(MainWindowTest, RunShowsTheWindowWithTheCaretInTheKBox)
     bool shown = false;
     QWidget* focus = nullptr;
     EXPECT_TRUE(RunEndsAfter([&] {
-        shown = Form1->isVisible() && QTest::qWaitForWindowActive(Form1);
+        shown = QtWidget(Form1)->isVisible() && QTest::qWaitForWindowActive(QtWidget(Form1));
         focus = QApplication::focusWidget();
         Form1->Close();
     }));
     EXPECT_TRUE(shown);
-    EXPECT_EQ(focus, Form1->Edit1);
+    EXPECT_EQ(focus, QtWidget(Form1->Edit1));
 }
 
 } // namespace

@@ -38,19 +38,19 @@ protected:
     static void PasteIntoK(const QString& text)
     {
         QGuiApplication::clipboard()->setText(text);
-        Form1->Edit1->setFocus();
-        Form1->Edit1->selectAll();
-        QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
+        QtWidget(Form1->Edit1)->setFocus();
+        QtWidget(Form1->Edit1)->selectAll();
+        QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_V, Qt::ControlModifier);
     }
 
     // Presses "Рассчет" with t1 = t2 = 5 and returns the texts of the error boxes it showed.
     static std::vector<QString> Calculate()
     {
-        BoxCatcher catcher;
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        Automation::BoxCatcher catcher;
+        QTest::mouseClick(QtWidget(Form1->Button1), Qt::LeftButton);
         QCoreApplication::processEvents();
         std::vector<QString> texts;
-        for (const ShownBox& box : catcher.Boxes()) {
+        for (const QtShownBox& box : QtBoxes(catcher)) {
             EXPECT_EQ(box.textFormat, Qt::PlainText);
             texts.push_back(box.text);
         }
@@ -66,11 +66,11 @@ protected:
     // no box.
     static void ExpectAGoodCalculation()
     {
-        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        QTest::mouseClick(QtWidget(Form1->Button2), Qt::LeftButton);
         QCoreApplication::processEvents();
-        QTest::keyClicks(Form1->Edit1, QStringLiteral("2"));
-        QTest::keyClicks(Form1->Edit2, QStringLiteral("5"));
-        QTest::keyClicks(Form1->Edit3, QStringLiteral("5"));
+        QTest::keyClicks(QtWidget(Form1->Edit1), QStringLiteral("2"));
+        QTest::keyClicks(QtWidget(Form1->Edit2), QStringLiteral("5"));
+        QTest::keyClicks(QtWidget(Form1->Edit3), QStringLiteral("5"));
         EXPECT_TRUE(Calculate().empty());
         EXPECT_EQ(Form1->Label16->Caption(), "2,5");
         EXPECT_EQ(Form1->Label19->Caption(), "10");
@@ -87,7 +87,7 @@ TEST_F(BadInputTest, EveryCharacterOfOneByteIsANumberOnlyWhenItIsADigitOrTheSepa
         SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(code));
         const QString text(QChar{code});
         PasteIntoK(text);
-        ASSERT_EQ(Form1->Edit1->text(), text);
+        ASSERT_EQ(QtWidget(Form1->Edit1)->text(), text);
         const bool number = (code >= u'0' && code <= u'9') || code == u',';
         const std::vector<QString> boxes = Calculate();
         if (number) {
@@ -134,7 +134,7 @@ TEST_F(BadInputTest, PastedControlCharactersAndMarkupAreNoNumber)
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         PasteIntoK(text);
-        ASSERT_EQ(Form1->Edit1->text(), text);
+        ASSERT_EQ(QtWidget(Form1->Edit1)->text(), text);
         EXPECT_EQ(Calculate(), std::vector<QString>{ConversionError(text)});
     }
     ExpectAGoodCalculation();
@@ -179,17 +179,17 @@ TEST_F(BadInputTest, LoneSurrogatesArriveAsTheReplacementCharacter)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.quoted.toStdString());
         PasteIntoK(row.boxText);
-        ASSERT_EQ(Form1->Edit1->text(), row.boxText);
+        ASSERT_EQ(QtWidget(Form1->Edit1)->text(), row.boxText);
         EXPECT_EQ(Calculate(), std::vector<QString>{ConversionError(row.quoted)});
 
         // t1 read after a good k: its box holds the lone surrogate.
         Form1->Edit1->SetText("2");
-        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        QTest::mouseClick(QtWidget(Form1->Button2), Qt::LeftButton);
         Form1->Edit1->SetText("2");
-        Form1->Edit2->setText(row.boxText);
+        QtWidget(Form1->Edit2)->setText(row.boxText);
         Form1->Edit3->SetText("5");
         EXPECT_EQ(Calculate(), std::vector<QString>{ConversionError(row.quoted)});
-        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        QTest::mouseClick(QtWidget(Form1->Button2), Qt::LeftButton);
         Form1->Edit2->SetText("5");
         Form1->Edit3->SetText("5");
     }
@@ -202,7 +202,7 @@ TEST_F(BadInputTest, AMebibytePasteIsCutToWhatTheBoxHoldsAndReported)
 {
     constexpr int held = 32767;
     PasteIntoK(QString(1 << 20, QLatin1Char('7')));
-    ASSERT_EQ(Form1->Edit1->text(), QString(held, QLatin1Char('7')));
+    ASSERT_EQ(QtWidget(Form1->Edit1)->text(), QString(held, QLatin1Char('7')));
     EXPECT_EQ(Calculate(), std::vector<QString>{ConversionError(QString(held, QLatin1Char('7')))});
     ExpectAGoodCalculation();
 }

@@ -63,7 +63,7 @@ protected:
 
     static void Press(TButton* button)
     {
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(QtWidget(button), Qt::LeftButton);
         QCoreApplication::processEvents();
     }
 
@@ -172,13 +172,13 @@ TEST_F(CommandsTest, ClearRestoresTheEmptyGridSingleSpacesAndOpenBoxes)
 TEST_F(CommandsTest, CalculatingWithEmptyBoxesLocksThemAndOnlyClearRecovers)
 {
     const std::vector<std::uint8_t> before = Pixels();
-    BoxCatcher catcher;
+    Automation::BoxCatcher catcher;
     Press(Form1->Button1);
 
-    ASSERT_EQ(catcher.Boxes().size(), 1u);
-    EXPECT_EQ(catcher.Boxes()[0].caption, TestTitle);
-    EXPECT_EQ(catcher.Boxes()[0].text, QStringLiteral("'' is not a valid floating point value."));
-    EXPECT_EQ(catcher.Boxes()[0].icon, QMessageBox::Critical);
+    ASSERT_EQ(QtBoxes(catcher).size(), 1u);
+    EXPECT_EQ(QtBoxes(catcher)[0].caption, TestTitle);
+    EXPECT_EQ(QtBoxes(catcher)[0].text, QStringLiteral("'' is not a valid floating point value."));
+    EXPECT_EQ(QtBoxes(catcher)[0].icon, QMessageBox::Critical);
     // The boxes are locked with nothing in them; nothing else has changed.
     EXPECT_FALSE(Form1->Edit2->Enabled());
     EXPECT_FALSE(Form1->Edit3->Enabled());
@@ -189,12 +189,12 @@ TEST_F(CommandsTest, CalculatingWithEmptyBoxesLocksThemAndOnlyClearRecovers)
 
     // Empty t1 and t2 cannot be typed into any more, so every further calculation fails.
     Calculate("2", "5", "5");
-    ASSERT_EQ(catcher.Boxes().size(), 2u);
-    EXPECT_EQ(catcher.Boxes()[1].text, QStringLiteral("'' is not a valid floating point value."));
+    ASSERT_EQ(QtBoxes(catcher).size(), 2u);
+    EXPECT_EQ(QtBoxes(catcher)[1].text, QStringLiteral("'' is not a valid floating point value."));
 
     Press(Form1->Button2);
     Calculate("2", "5", "5");
-    EXPECT_EQ(catcher.Boxes().size(), 2u);
+    EXPECT_EQ(QtBoxes(catcher).size(), 2u);
     EXPECT_EQ(ChartPixel(CurveVertex(20)), clBlack);
 }
 
@@ -202,12 +202,12 @@ TEST_F(CommandsTest, AFailedReadStillAdvancesTheColour)
 {
     // t1 and t2 typed, k left empty: the failure comes after the colour moved on, and t1 and t2
     // keep their texts, so the next good curve is the second colour.
-    BoxCatcher catcher;
+    Automation::BoxCatcher catcher;
     Calculate("", "5", "5");
-    ASSERT_EQ(catcher.Boxes().size(), 1u);
+    ASSERT_EQ(QtBoxes(catcher).size(), 1u);
     EXPECT_EQ(Form1->Edit2->Text(), "5");
     Calculate("2", "5", "5");
-    EXPECT_EQ(catcher.Boxes().size(), 1u);
+    EXPECT_EQ(QtBoxes(catcher).size(), 1u);
     EXPECT_EQ(ChartPixel(CurveVertex(20)), clGreen);
 }
 
@@ -242,11 +242,11 @@ TEST_F(CommandsTest, FailuresEndTheCommandWhereTheyArise)
         Form1->Edit2->SetText(row.t1);
         Form1->Edit3->SetText(row.t2);
 
-        BoxCatcher catcher;
+        Automation::BoxCatcher catcher;
         Form1->Edit1->SetText(row.k);
         Press(Form1->Button1);
-        ASSERT_EQ(catcher.Boxes().size(), 1u);
-        EXPECT_EQ(catcher.Boxes()[0].text, QString::fromUtf8(row.message));
+        ASSERT_EQ(QtBoxes(catcher).size(), 1u);
+        EXPECT_EQ(QtBoxes(catcher)[0].text, QString::fromUtf8(row.message));
         EXPECT_EQ(AxisLabels() != labels, row.labelsChange);
         EXPECT_EQ(Pixels() != pixels, row.chartChanges);
     }
@@ -254,11 +254,11 @@ TEST_F(CommandsTest, FailuresEndTheCommandWhereTheyArise)
 
 TEST_F(CommandsTest, TypedMarkupIsShownAsTyped)
 {
-    BoxCatcher catcher;
+    Automation::BoxCatcher catcher;
     Calculate("<b>x</b>", "5", "5");
-    ASSERT_EQ(catcher.Boxes().size(), 1u);
-    EXPECT_EQ(catcher.Boxes()[0].text, QStringLiteral("'<b>x</b>' is not a valid floating point value."));
-    EXPECT_EQ(catcher.Boxes()[0].textFormat, Qt::PlainText);
+    ASSERT_EQ(QtBoxes(catcher).size(), 1u);
+    EXPECT_EQ(QtBoxes(catcher)[0].text, QStringLiteral("'<b>x</b>' is not a valid floating point value."));
+    EXPECT_EQ(QtBoxes(catcher)[0].textFormat, Qt::PlainText);
 }
 
 TEST_F(CommandsTest, TheSeparatorFollowsTheLocaleAndItsChanges)
@@ -280,15 +280,15 @@ TEST_F(CommandsTest, TheSeparatorFollowsTheLocaleAndItsChanges)
         SCOPED_TRACE(row.name);
         const ScopedLocale locale(row.locale);
         Press(Form1->Button2);
-        BoxCatcher catcher;
+        Automation::BoxCatcher catcher;
         Calculate("1", row.accepted, row.accepted);
-        EXPECT_TRUE(catcher.Boxes().empty());
+        EXPECT_TRUE(QtBoxes(catcher).empty());
         EXPECT_EQ(Form1->Label16->Caption(), row.label);
 
         Press(Form1->Button2);
         Calculate("1", row.rejected, "2");
-        ASSERT_EQ(catcher.Boxes().size(), 1u);
-        EXPECT_EQ(catcher.Boxes()[0].text,
+        ASSERT_EQ(QtBoxes(catcher).size(), 1u);
+        EXPECT_EQ(QtBoxes(catcher)[0].text,
                   QString::fromUtf8("'" + std::string(row.rejected) + "' is not a valid floating point value."));
     }
 }
@@ -298,17 +298,17 @@ TEST_F(CommandsTest, SpacesAroundANumberAreAcceptedAndTheValueIsExact)
     Calculate("  1 ", " 1,5", "1,5   ");
     EXPECT_EQ(AxisLabels(), (std::vector<std::string>{"8,33333333333333", "16,6666666666667", "25", "33,3333333333333"}));
     // 1E-400 reads as 0: a flat curve, k = 0, with nothing to report.
-    BoxCatcher catcher;
+    Automation::BoxCatcher catcher;
     Press(Form1->Button2);
     Calculate("1E-400", "5", "5");
-    EXPECT_TRUE(catcher.Boxes().empty());
+    EXPECT_TRUE(QtBoxes(catcher).empty());
     EXPECT_EQ(CurvePointAt(100).U, 0.0);
 }
 
 TEST_F(CommandsTest, TheExitButtonClosesTheWindow)
 {
     Press(Form1->Button3);
-    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(QtWidget(Form1)->isVisible());
 }
 
 } // namespace

@@ -28,7 +28,7 @@ protected:
         Form1->Edit1->SetText(k);
         Form1->Edit2->SetText(t1);
         Form1->Edit3->SetText(t2);
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QTest::mouseClick(QtWidget(Form1->Button1), Qt::LeftButton);
         QCoreApplication::processEvents();
     }
 
@@ -67,8 +67,8 @@ protected:
             });
         // The menu had the focus. A window manager hands it back to the window when the menu
         // closes; on the offscreen platform the test does.
-        Form1->activateWindow();
-        return shown && chosen && QTest::qWaitForWindowActive(Form1);
+        QtWidget(Form1)->activateWindow();
+        return shown && chosen && QTest::qWaitForWindowActive(QtWidget(Form1));
     }
 
     ScopedSeparator m_comma{U','};
@@ -98,12 +98,12 @@ TEST_F(CopyAndKeypadTest, TheKeypadsDecimalKeyTypesTheSeparator)
     for (const Row& row : rows) {
         const ScopedSeparator separator(row.separator);
         for (TEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) {
-            SCOPED_TRACE(testing::Message() << row.name << ", " << box->objectName().toStdString());
+            SCOPED_TRACE(testing::Message() << row.name << ", " << QtWidget(box)->objectName().toStdString());
             box->SetText("");
-            box->setFocus();
-            QTest::keyClick(box, Qt::Key_1, Qt::KeypadModifier);
-            QTest::keyClick(box, row.key, row.modifiers);
-            QTest::keyClick(box, Qt::Key_5, Qt::KeypadModifier);
+            QtWidget(box)->setFocus();
+            QTest::keyClick(QtWidget(box), Qt::Key_1, Qt::KeypadModifier);
+            QTest::keyClick(QtWidget(box), row.key, row.modifiers);
+            QTest::keyClick(QtWidget(box), Qt::Key_5, Qt::KeypadModifier);
             EXPECT_EQ(box->Text(), row.typed);
         }
     }
@@ -116,15 +116,15 @@ TEST_F(CopyAndKeypadTest, NumbersTypedOnTheKeypadAreRead)
     const std::pair<TEdit*, Qt::Key> boxes[] = {
         {Form1->Edit1, Qt::Key_1}, {Form1->Edit2, Qt::Key_2}, {Form1->Edit3, Qt::Key_2}};
     for (const auto& [box, digit] : boxes) {
-        box->setFocus();
-        QTest::keyClick(box, digit, Qt::KeypadModifier);
-        QTest::keyClick(box, Qt::Key_Period, Qt::KeypadModifier);
-        QTest::keyClick(box, Qt::Key_5, Qt::KeypadModifier);
+        QtWidget(box)->setFocus();
+        QTest::keyClick(QtWidget(box), digit, Qt::KeypadModifier);
+        QTest::keyClick(QtWidget(box), Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClick(QtWidget(box), Qt::Key_5, Qt::KeypadModifier);
     }
     EXPECT_EQ(Form1->Edit2->Text(), "2,5");
-    const BoxCatcher boxesShown;
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    EXPECT_TRUE(boxesShown.Boxes().empty());
+    const Automation::BoxCatcher boxesShown;
+    QTest::mouseClick(QtWidget(Form1->Button1), Qt::LeftButton);
+    EXPECT_TRUE(QtBoxes(boxesShown).empty());
     EXPECT_EQ(Form1->Label16->Caption(), "5");
     EXPECT_EQ(Form1->Label19->Caption(), "20");
 }
@@ -136,18 +136,18 @@ TEST_F(CopyAndKeypadTest, AnAxisValueSelectedWithTheMouseIsCopied)
     Calculate("1", "1", "2");
     TLabel* const first = Form1->Label16;
     ASSERT_EQ(first->Caption(), "8,33333333333333");
-    const int middle = first->height() / 2;
-    QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(0, middle));
-    QTest::mouseMove(first, QPoint(first->width() - 1, middle));
-    QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(first->width() - 1, middle));
-    EXPECT_EQ(first->selectedText(), "8,33333333333333");
-    EXPECT_EQ(QApplication::focusWidget(), first);
-    QTest::keyClick(first, Qt::Key_C, Qt::ControlModifier);
+    const int middle = QtWidget(first)->height() / 2;
+    QTest::mousePress(QtWidget(first), Qt::LeftButton, Qt::NoModifier, QPoint(0, middle));
+    QTest::mouseMove(QtWidget(first), QPoint(QtWidget(first)->width() - 1, middle));
+    QTest::mouseRelease(QtWidget(first), Qt::LeftButton, Qt::NoModifier, QPoint(QtWidget(first)->width() - 1, middle));
+    EXPECT_EQ(QtWidget(first)->selectedText(), "8,33333333333333");
+    EXPECT_EQ(QApplication::focusWidget(), QtWidget(first));
+    QTest::keyClick(QtWidget(first), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "8,33333333333333");
 
     TLabel* const last = Form1->Label19;
-    ASSERT_TRUE(ChooseFromContextMenu(last, QStringLiteral("Выделить всё")));
-    ASSERT_TRUE(ChooseFromContextMenu(last, QStringLiteral("Копировать")));
+    ASSERT_TRUE(ChooseFromContextMenu(QtWidget(last), QStringLiteral("Выделить всё")));
+    ASSERT_TRUE(ChooseFromContextMenu(QtWidget(last), QStringLiteral("Копировать")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "33,3333333333333");
 }
 
@@ -158,23 +158,23 @@ TEST_F(CopyAndKeypadTest, TheChartIsCopiedAsItsRaster)
     Calculate("2", "5", "5");
     for (const char* k : {"0,5", "1"}) {
         Form1->Edit1->SetText(k);
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QTest::mouseClick(QtWidget(Form1->Button1), Qt::LeftButton);
     }
     const QImage raster = Raster();
     ASSERT_EQ(raster.size(), QSize(401, 201));
 
-    ASSERT_TRUE(ChooseFromContextMenu(Form1->Image1, QStringLiteral("Копировать")));
+    ASSERT_TRUE(ChooseFromContextMenu(QtWidget(Form1->Image1), QStringLiteral("Копировать")));
     EXPECT_EQ(ClipboardImage(), raster);
 
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(ClipboardImage().isNull());
-    QTest::mouseClick(Form1->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
-    EXPECT_EQ(QApplication::focusWidget(), Form1->Image1);
-    QTest::keyClick(Form1->Image1, Qt::Key_C, Qt::ControlModifier);
+    QTest::mouseClick(QtWidget(Form1->Image1), Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
+    EXPECT_EQ(QApplication::focusWidget(), QtWidget(Form1->Image1));
+    QTest::keyClick(QtWidget(Form1->Image1), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(ClipboardImage(), raster);
 
     // A copy, not a view: the chart drawn over since leaves the clipboard's picture as it was.
-    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    QTest::mouseClick(QtWidget(Form1->Button2), Qt::LeftButton);
     EXPECT_NE(Raster(), raster);
     EXPECT_EQ(ClipboardImage(), raster);
 }
@@ -183,9 +183,9 @@ TEST_F(CopyAndKeypadTest, TheChartIsCopiedAsItsRaster)
 TEST_F(CopyAndKeypadTest, CtrlCInABoxCopiesItsText)
 {
     Form1->Edit1->SetText("2,5");
-    Form1->Edit1->setFocus();
-    Form1->Edit1->selectAll();
-    QTest::keyClick(Form1->Edit1, Qt::Key_C, Qt::ControlModifier);
+    QtWidget(Form1->Edit1)->setFocus();
+    QtWidget(Form1->Edit1)->selectAll();
+    QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "2,5");
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
 }

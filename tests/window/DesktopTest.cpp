@@ -25,7 +25,7 @@ TEST_F(MainWindowTest, TheWindowShowsTheApplicationIconInEverySize)
 {
     ASSERT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_EQ(Sorted(QApplication::windowIcon().availableSizes()), IconSizes);
-    const QIcon icon = Form1->windowIcon();
+    const QIcon icon = QtWidget(Form1)->windowIcon();
     EXPECT_EQ(Sorted(icon.availableSizes()), IconSizes);
 
     for (const QSize& size : IconSizes) {
@@ -61,8 +61,8 @@ TEST_F(MainWindowTest, TheToolkitsOwnMenusAreRussian)
     const bool shown = WithPopup(
         [] {
             const QPoint at(4, 4);
-            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, Form1->Edit1->mapToGlobal(at));
-            QApplication::sendEvent(Form1->Edit1, &menuEvent);
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, QtWidget(Form1->Edit1)->mapToGlobal(at));
+            QApplication::sendEvent(QtWidget(Form1->Edit1), &menuEvent);
         },
         [&items](QMenu& menu) {
             for (const QAction* action : menu.actions())

@@ -76,12 +76,12 @@ TEST_F(MainWindowTest, AnErrorInAClickHandlerShowsOneBoxAndTheWindowGoesOn)
         throw EConvertError(TypedMarkup);
     };
 
-    BoxCatcher catcher;
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    Automation::BoxCatcher catcher;
+    QTest::mouseClick(QtWidget(Form1->Button1), Qt::LeftButton);
     QCoreApplication::processEvents();
 
-    ASSERT_EQ(catcher.Boxes().size(), 1u);
-    const ShownBox& box = catcher.Boxes().front();
+    ASSERT_EQ(QtBoxes(catcher).size(), 1u);
+    const QtShownBox& box = QtBoxes(catcher).front();
     EXPECT_EQ(box.caption, TestTitle);
     EXPECT_EQ(box.text, QString::fromUtf8(TypedMarkup) + '.');
     EXPECT_EQ(box.icon, QMessageBox::Critical);
@@ -94,14 +94,14 @@ TEST_F(MainWindowTest, AnErrorInAClickHandlerShowsOneBoxAndTheWindowGoesOn)
 
     // The window works on: typing, and the same button again.
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    Form1->Edit1->setFocus();
-    QTest::keyClicks(Form1->Edit1, "12,5");
+    QtWidget(Form1->Edit1)->setFocus();
+    QTest::keyClicks(QtWidget(Form1->Edit1), "12,5");
     EXPECT_EQ(Form1->Edit1->Text(), "12,5");
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QTest::mouseClick(QtWidget(Form1->Button1), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(catcher.Boxes().size(), 2u);
-    QTest::mouseClick(Form1->Button3, Qt::LeftButton);
-    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(QtBoxes(catcher).size(), 2u);
+    QTest::mouseClick(QtWidget(Form1->Button3), Qt::LeftButton);
+    EXPECT_FALSE(QtWidget(Form1)->isVisible());
 }
 
 TEST_F(MainWindowTest, TheSilentErrorShowsNoBox)
@@ -112,12 +112,12 @@ TEST_F(MainWindowTest, TheSilentErrorShowsNoBox)
         ++runs;
         throw EAbort();
     };
-    BoxCatcher catcher;
-    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    Automation::BoxCatcher catcher;
+    QTest::mouseClick(QtWidget(Form1->Button2), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(Form1->Button2), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(runs, 2);
-    EXPECT_TRUE(catcher.Boxes().empty());
+    EXPECT_TRUE(QtBoxes(catcher).empty());
 }
 
 // An event handler of any object, not only a button's click: the report comes from around the
@@ -144,15 +144,15 @@ TEST_F(MainWindowTest, AnErrorInAnyEventIsReportedAndTheLoopGoesOn)
 {
     ShowActive();
     FailingReceiver receiver;
-    BoxCatcher catcher;
+    Automation::BoxCatcher catcher;
     QCoreApplication::postEvent(&receiver, new QEvent(FailingReceiver::Fail));
     QCoreApplication::postEvent(&receiver, new QEvent(FailingReceiver::Count));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
-    ASSERT_EQ(catcher.Boxes().size(), 1u);
-    EXPECT_EQ(catcher.Boxes().front().text, "Floating point division by zero.");
-    EXPECT_EQ(catcher.Boxes().front().caption, TestTitle);
+    ASSERT_EQ(QtBoxes(catcher).size(), 1u);
+    EXPECT_EQ(QtBoxes(catcher).front().text, "Floating point division by zero.");
+    EXPECT_EQ(QtBoxes(catcher).front().caption, TestTitle);
     EXPECT_EQ(receiver.counted, 1);
 }
 

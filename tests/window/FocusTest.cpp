@@ -20,18 +20,18 @@ QWidget* PressWhereTheFocusIs(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt:
 TEST_F(MainWindowTest, TheCaretStandsInTheKBoxAtStart)
 {
     ShowActive();
-    EXPECT_EQ(QApplication::focusWidget(), Form1->Edit1);
+    EXPECT_EQ(QApplication::focusWidget(), QtWidget(Form1->Edit1));
     EXPECT_EQ(Form1->ActiveControl(), Form1->Edit1);
 }
 
 TEST_F(MainWindowTest, TabVisitsTheBoxesAndButtonsInOrderAndWraps)
 {
     ShowActive();
-    const QWidget* forward[] = {Form1->Edit2, Form1->Edit3, Form1->Button1, Form1->Button2, Form1->Button3, Form1->Edit1};
+    const QWidget* forward[] = {QtWidget(Form1->Edit2), QtWidget(Form1->Edit3), QtWidget(Form1->Button1), QtWidget(Form1->Button2), QtWidget(Form1->Button3), QtWidget(Form1->Edit1)};
     for (const QWidget* expected : forward)
         EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Tab), expected) << expected->objectName().toStdString();
 
-    const QWidget* backward[] = {Form1->Button3, Form1->Button2, Form1->Button1, Form1->Edit3, Form1->Edit2, Form1->Edit1};
+    const QWidget* backward[] = {QtWidget(Form1->Button3), QtWidget(Form1->Button2), QtWidget(Form1->Button1), QtWidget(Form1->Edit3), QtWidget(Form1->Edit2), QtWidget(Form1->Edit1)};
     for (const QWidget* expected : backward)
         EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Backtab, Qt::ShiftModifier), expected) << expected->objectName().toStdString();
 }
@@ -40,9 +40,10 @@ TEST_F(MainWindowTest, TabVisitsTheBoxesAndButtonsInOrderAndWraps)
 // chart, takes the focus by a click, so that the copy key reaches it; nothing else takes it.
 TEST_F(MainWindowTest, OnlyBoxesAndButtonsTakeTheFocusByTab)
 {
-    const std::set<QWidget*> copyable{Form1->Label16, Form1->Label17, Form1->Label18, Form1->Label19, Form1->Image1};
-    for (QWidget* control : Form1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const bool tabStop = dynamic_cast<TEdit*>(control) != nullptr || dynamic_cast<TButton*>(control) != nullptr;
+    const std::set<QWidget*> copyable{QtWidget(Form1->Label16), QtWidget(Form1->Label17), QtWidget(Form1->Label18), QtWidget(Form1->Label19), QtWidget(Form1->Image1)};
+    for (QWidget* control : QtWidget(Form1)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const TControl* shown = ControlOf(*Form1, control);
+        const bool tabStop = dynamic_cast<const TEdit*>(shown) != nullptr || dynamic_cast<const TButton*>(shown) != nullptr;
         const Qt::FocusPolicy expected = tabStop ? Qt::StrongFocus : copyable.contains(control) ? Qt::ClickFocus : Qt::NoFocus;
         EXPECT_EQ(control->focusPolicy(), expected) << control->objectName().toStdString();
     }
@@ -53,15 +54,15 @@ TEST_F(MainWindowTest, OnlyBoxesAndButtonsTakeTheFocusByTab)
 TEST_F(MainWindowTest, TabFromAClickedAxisValueOrChartReturnsToTheCycle)
 {
     ShowActive();
-    const std::set<QWidget*> cycle{Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Button1, Form1->Button2, Form1->Button3};
-    for (QWidget* clicked : std::initializer_list<QWidget*>{Form1->Label16, Form1->Label19, Form1->Image1}) {
+    const std::set<QWidget*> cycle{QtWidget(Form1->Edit1), QtWidget(Form1->Edit2), QtWidget(Form1->Edit3), QtWidget(Form1->Button1), QtWidget(Form1->Button2), QtWidget(Form1->Button3)};
+    for (QWidget* clicked : std::initializer_list<QWidget*>{QtWidget(Form1->Label16), QtWidget(Form1->Label19), QtWidget(Form1->Image1)}) {
         SCOPED_TRACE(clicked->objectName().toStdString());
         QTest::mouseClick(clicked, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         EXPECT_EQ(QApplication::focusWidget(), clicked);
         EXPECT_TRUE(cycle.contains(PressWhereTheFocusIs(Qt::Key_Tab)));
     }
-    Form1->Edit1->setFocus();
-    const QWidget* forward[] = {Form1->Edit2, Form1->Edit3, Form1->Button1, Form1->Button2, Form1->Button3, Form1->Edit1};
+    QtWidget(Form1->Edit1)->setFocus();
+    const QWidget* forward[] = {QtWidget(Form1->Edit2), QtWidget(Form1->Edit3), QtWidget(Form1->Button1), QtWidget(Form1->Button2), QtWidget(Form1->Button3), QtWidget(Form1->Edit1)};
     for (const QWidget* expected : forward)
         EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Tab), expected) << expected->objectName().toStdString();
 }
@@ -72,7 +73,7 @@ TEST_F(MainWindowTest, TabPassesOverDisabledBoxes)
     Form1->Edit2->SetEnabled(false);
     Form1->Edit3->SetEnabled(false);
     EXPECT_FALSE(Form1->Edit2->Enabled());
-    EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Tab), Form1->Button1);
+    EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Tab), QtWidget(Form1->Button1));
 }
 
 // No button is the window's default: Enter in a box presses nothing, and Enter presses only the
@@ -82,16 +83,16 @@ TEST_F(MainWindowTest, EnterPressesOnlyTheFocusedButton)
     ShowActive();
     int calculations = 0;
     Form1->Button1->OnClick = [&calculations] { ++calculations; };
-    for (const TButton* button : {Form1->Button1, Form1->Button2, Form1->Button3})
+    for (const QPushButton* button : {QtWidget(Form1->Button1), QtWidget(Form1->Button2), QtWidget(Form1->Button3)})
         EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
 
-    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_Return);
     EXPECT_EQ(calculations, 0);
 
-    Form1->Button1->setFocus();
-    QTest::keyClick(Form1->Button1, Qt::Key_Return);
+    QtWidget(Form1->Button1)->setFocus();
+    QTest::keyClick(QtWidget(Form1->Button1), Qt::Key_Return);
     EXPECT_EQ(calculations, 1);
-    QTest::keyClick(Form1->Button1, Qt::Key_Space);
+    QTest::keyClick(QtWidget(Form1->Button1), Qt::Key_Space);
     EXPECT_EQ(calculations, 2);
 }
 

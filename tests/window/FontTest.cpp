@@ -25,8 +25,8 @@ TEST_F(MainWindowTest, TheCaptionFontHasEveryGlyphOfTheCaptions)
         addAll(row.text);
     ASSERT_TRUE(needed.contains(U'ф'));
 
-    for (QWidget* control : {static_cast<QWidget*>(Form1->Label1), static_cast<QWidget*>(Form1->Label21),
-                             static_cast<QWidget*>(Form1->Button1)}) {
+    for (QWidget* control : {static_cast<QWidget*>(QtWidget(Form1->Label1)), static_cast<QWidget*>(QtWidget(Form1->Label21)),
+                             static_cast<QWidget*>(QtWidget(Form1->Button1))}) {
         const QFont font = control->font();
         const QRawFont raw = QRawFont::fromFont(font);
         ASSERT_TRUE(raw.isValid());

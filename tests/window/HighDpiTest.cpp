@@ -38,8 +38,8 @@ protected:
 
 TEST_F(HighDpiTest, TheWindowIsTwiceItsSizeInDevicePixels)
 {
-    EXPECT_EQ(Form1->windowHandle()->devicePixelRatio(), Scale);
-    EXPECT_EQ(Form1->size(), QSize(MainWindowLayout.clientWidth, MainWindowLayout.clientHeight));
+    EXPECT_EQ(QtWidget(Form1)->windowHandle()->devicePixelRatio(), Scale);
+    EXPECT_EQ(QtWidget(Form1)->size(), QSize(MainWindowLayout.clientWidth, MainWindowLayout.clientHeight));
     const QImage picture = Grab();
     EXPECT_EQ(picture.size(), QSize(Scale * 707, Scale * 424));
 }
@@ -53,7 +53,7 @@ TEST_F(HighDpiTest, EveryChartPixelIsASharpBlockOfItsRasterColour)
     Form1->Edit3->SetText("5");
     for (const char* k : {"2", "0,5", "1"}) {
         Form1->Edit1->SetText(k);
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QTest::mouseClick(QtWidget(Form1->Button1), Qt::LeftButton);
     }
     QCoreApplication::processEvents();
     const QImage picture = Grab();
@@ -81,8 +81,8 @@ TEST_F(HighDpiTest, TextsAreDrawnAtTheScreensResolution)
 {
     const QImage picture = Grab();
     for (TLabel* label : {Form1->Label1, Form1->Label15, Form1->Label21}) {
-        SCOPED_TRACE(label->objectName().toStdString());
-        const QRect area = label->geometry();
+        SCOPED_TRACE(label->Name());
+        const QRect area = QtWidget(label)->geometry();
         int inked = 0;
         int sharp = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)

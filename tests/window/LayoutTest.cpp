@@ -14,17 +14,17 @@ namespace {
 
 QRect ToRect(const TBounds& bounds) { return {bounds.left, bounds.top, bounds.width, bounds.height}; }
 
-std::string KindOf(QWidget* control)
+std::string KindOf(const TControl* control)
 {
-    if (dynamic_cast<TLabel*>(control))
+    if (dynamic_cast<const TLabel*>(control))
         return "label";
-    if (dynamic_cast<TEdit*>(control))
+    if (dynamic_cast<const TEdit*>(control))
         return "edit";
-    if (dynamic_cast<TButton*>(control))
+    if (dynamic_cast<const TButton*>(control))
         return "button";
-    if (dynamic_cast<TImage*>(control))
+    if (dynamic_cast<const TImage*>(control))
         return "image";
-    if (dynamic_cast<TBevel*>(control))
+    if (dynamic_cast<const TBevel*>(control))
         return "bevel";
     return "unknown";
 }
@@ -44,20 +44,20 @@ std::string KindOf(TControlKind kind)
 TEST_F(MainWindowTest, TheWindowIsLaidOutAsDrawn)
 {
     EXPECT_EQ(Form1->Caption(), "Рассчет операционной способности системы");
-    EXPECT_EQ(Form1->size(), QSize(707, 424));
-    EXPECT_EQ(Form1->minimumSize(), QSize(707, 424));
-    EXPECT_EQ(Form1->maximumSize(), QSize(707, 424));
-    EXPECT_EQ(Form1->pos(), QPoint(181, 108));
+    EXPECT_EQ(QtWidget(Form1)->size(), QSize(707, 424));
+    EXPECT_EQ(QtWidget(Form1)->minimumSize(), QSize(707, 424));
+    EXPECT_EQ(QtWidget(Form1)->maximumSize(), QSize(707, 424));
+    EXPECT_EQ(QtWidget(Form1)->pos(), QPoint(181, 108));
 
-    const Qt::WindowFlags flags = Form1->windowFlags();
+    const Qt::WindowFlags flags = QtWidget(Form1)->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 
-    EXPECT_EQ(Form1->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(Form1->font().family(), "MS Sans Serif");
-    EXPECT_EQ(Form1->font().pixelSize(), 11);
+    EXPECT_EQ(QtWidget(Form1)->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(QtWidget(Form1)->font().family(), "MS Sans Serif");
+    EXPECT_EQ(QtWidget(Form1)->font().pixelSize(), 11);
 }
 
 // The window against its table: every row is a control of its kind, its name and its text,
@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, EveryRowIsAControlOfItsKindNameTextAndPlace)
     ASSERT_EQ(rows.size(), 40u);
 
     std::vector<std::string> created;
-    for (QObject* child : Form1->children())
+    for (QObject* child : QtWidget(Form1)->children())
         if (child->isWidgetType())
             created.push_back(child->objectName().toStdString());
     ASSERT_EQ(created.size(), rows.size());
@@ -81,30 +81,35 @@ TEST_F(MainWindowTest, EveryRowIsAControlOfItsKindNameTextAndPlace)
         names.insert(name);
         EXPECT_EQ(created[i], name) << "creation order";
 
-        auto* control = Form1->findChild<QWidget*>(QString::fromStdString(name), Qt::FindDirectChildrenOnly);
+        auto* widget = QtWidget(Form1)->findChild<QWidget*>(QString::fromStdString(name), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(widget, nullptr);
+        const TControl* control = ControlOf(*Form1, widget);
         ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->Name(), name);
         EXPECT_EQ(KindOf(control), KindOf(row.kind));
 
         const QRect bounds = ToRect(row.bounds);
-        if (auto* label = dynamic_cast<TLabel*>(control)) {
-            EXPECT_EQ(label->pos(), bounds.topLeft());
+        if (auto* label = dynamic_cast<const TLabel*>(control)) {
+            const QLabel* shown = QtWidget(label);
+            EXPECT_EQ(shown->pos(), bounds.topLeft());
             if (row.options.wordWrap) {
-                EXPECT_EQ(label->width(), bounds.width());
+                EXPECT_EQ(shown->width(), bounds.width());
             }
             EXPECT_EQ(label->Caption(), row.text);
-            EXPECT_EQ(label->textFormat(), Qt::PlainText);
-            EXPECT_EQ(label->wordWrap(), row.options.wordWrap);
-            EXPECT_EQ(label->autoFillBackground(), !row.options.transparent);
-            EXPECT_EQ(QFontInfo(label->font()).bold(), row.options.bold);
-            EXPECT_EQ(label->font().pixelSize(), 11);
+            EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+            EXPECT_EQ(shown->wordWrap(), row.options.wordWrap);
+            EXPECT_EQ(shown->autoFillBackground(), !row.options.transparent);
+            EXPECT_EQ(QFontInfo(shown->font()).bold(), row.options.bold);
+            EXPECT_EQ(shown->font().pixelSize(), 11);
         } else {
-            EXPECT_EQ(control->geometry(), bounds);
+            EXPECT_EQ(widget->geometry(), bounds);
+            EXPECT_EQ(control->Bounds(), row.bounds);
         }
-        if (auto* edit = dynamic_cast<TEdit*>(control)) {
+        if (auto* edit = dynamic_cast<const TEdit*>(control)) {
             EXPECT_EQ(edit->Text(), "");
             EXPECT_TRUE(edit->Enabled());
         }
-        if (auto* button = dynamic_cast<TButton*>(control)) {
+        if (auto* button = dynamic_cast<const TButton*>(control)) {
             EXPECT_EQ(button->Caption(), row.text);
             EXPECT_EQ(static_cast<bool>(button->OnClick), !row.onClick.empty()) << "click bound";
         }
@@ -116,7 +121,7 @@ TEST_F(MainWindowTest, EveryRowIsAControlOfItsKindNameTextAndPlace)
 
 TEST_F(MainWindowTest, EveryReferenceIsTheControlOfItsName)
 {
-    const std::pair<const char*, QWidget*> fields[] = {
+    const std::pair<const char*, const TControl*> fields[] = {
         FIELD(Edit1),   FIELD(Edit2),   FIELD(Edit3),   FIELD(Label1),  FIELD(Label2),  FIELD(Label3),
         FIELD(Button1), FIELD(Image1),  FIELD(Label4),  FIELD(Label5),  FIELD(Label6),  FIELD(Label7),
         FIELD(Label8),  FIELD(Label9),  FIELD(Label10), FIELD(Label11), FIELD(Label12), FIELD(Label13),
@@ -128,8 +133,10 @@ TEST_F(MainWindowTest, EveryReferenceIsTheControlOfItsName)
     ASSERT_EQ(std::size(fields), 40u);
     for (const auto& [name, control] : fields) {
         ASSERT_NE(control, nullptr) << name;
-        EXPECT_EQ(control->objectName(), name);
-        EXPECT_EQ(control->parentWidget(), Form1) << name;
+        EXPECT_EQ(control->Name(), name);
+        EXPECT_EQ(Form1->FindControl<TControl>(name), control) << name;
+        EXPECT_EQ(QtWidget(control)->objectName(), name);
+        EXPECT_EQ(QtWidget(control)->parentWidget(), QtWidget(Form1)) << name;
     }
 }
 
@@ -138,12 +145,12 @@ TEST_F(MainWindowTest, EveryReferenceIsTheControlOfItsName)
 // Spot checks typed from the drawing, independent of the table.
 TEST_F(MainWindowTest, ControlsStandWhereTheyWereDrawn)
 {
-    EXPECT_EQ(Form1->Edit1->geometry(), QRect(32, 20, 121, 21));
-    EXPECT_EQ(Form1->Edit3->geometry(), QRect(32, 74, 121, 21));
-    EXPECT_EQ(Form1->Button1->geometry(), QRect(32, 104, 121, 25));
-    EXPECT_EQ(Form1->Button3->geometry(), QRect(528, 376, 105, 25));
-    EXPECT_EQ(Form1->Image1->geometry(), QRect(242, 34, 401, 201));
-    EXPECT_EQ(Form1->Bevel1->geometry(), QRect(10, 141, 177, 276));
+    EXPECT_EQ(QtWidget(Form1->Edit1)->geometry(), QRect(32, 20, 121, 21));
+    EXPECT_EQ(QtWidget(Form1->Edit3)->geometry(), QRect(32, 74, 121, 21));
+    EXPECT_EQ(QtWidget(Form1->Button1)->geometry(), QRect(32, 104, 121, 25));
+    EXPECT_EQ(QtWidget(Form1->Button3)->geometry(), QRect(528, 376, 105, 25));
+    EXPECT_EQ(QtWidget(Form1->Image1)->geometry(), QRect(242, 34, 401, 201));
+    EXPECT_EQ(QtWidget(Form1->Bevel1)->geometry(), QRect(10, 141, 177, 276));
     EXPECT_EQ(Form1->Button1->Caption(), "Рассчет");
     EXPECT_EQ(Form1->Button2->Caption(), "Очистить");
     EXPECT_EQ(Form1->Button3->Caption(), "Выход");
@@ -190,9 +197,9 @@ TEST_F(MainWindowTest, EveryVisibleCaptionIsPainted)
     for (const TControlDescription& row : MainWindowLayout.controls) {
         if (row.kind != TControlKind::Label || row.text.find_first_not_of(' ') == std::string_view::npos)
             continue;
-        const QWidget* label = Form1->FindControl<TLabel>(row.name);
+        const TLabel* label = Form1->FindControl<TLabel>(row.name);
         ASSERT_NE(label, nullptr);
-        EXPECT_GT(CountDark(shot, label->geometry()), 0) << row.name;
+        EXPECT_GT(CountDark(shot, QtWidget(label)->geometry()), 0) << row.name;
     }
 }
 
@@ -201,8 +208,8 @@ TEST_F(MainWindowTest, EveryVisibleCaptionIsPainted)
 // colour over every row of the "t" from y = 192 down.
 TEST_F(MainWindowTest, TheNumeratorShowsThroughTheTransparentFractionBar)
 {
-    const QRect numerator = Form1->Label30->geometry();
-    const QRect bar = Form1->Label31->geometry();
+    const QRect numerator = QtWidget(Form1->Label30)->geometry();
+    const QRect bar = QtWidget(Form1->Label31)->geometry();
     ASSERT_TRUE(bar.intersects(numerator));
     const QImage shot = Grab();
     const QRect aboveTheBarLine(numerator.left(), bar.top(), numerator.width(), 8);
@@ -212,45 +219,47 @@ TEST_F(MainWindowTest, TheNumeratorShowsThroughTheTransparentFractionBar)
 TEST_F(MainWindowTest, TheBevelFramesTheLegend)
 {
     const QImage shot = Grab();
-    const QRgb face = Form1->palette().color(QPalette::Window).rgb();
-    const QRect frame = Form1->Bevel1->geometry();
+    const QRgb face = QtWidget(Form1)->palette().color(QPalette::Window).rgb();
+    const QRect frame = QtWidget(Form1->Bevel1)->geometry();
     // The shadow line along the top and the left edge.
     EXPECT_NE(shot.pixel(frame.left() + 50, frame.top()), face);
     EXPECT_NE(shot.pixel(frame.left(), frame.top() + 50), face);
     // Inside, the legend's labels, which the bevel created after them does not cover.
-    EXPECT_GT(CountDark(shot, Form1->Label1->geometry()), 0);
-    EXPECT_GT(CountDark(shot, Form1->Label25->geometry()), 0);
+    EXPECT_GT(CountDark(shot, QtWidget(Form1->Label1)->geometry()), 0);
+    EXPECT_GT(CountDark(shot, QtWidget(Form1->Label25)->geometry()), 0);
 }
 
 TEST_F(MainWindowTest, ALabelSizesItselfToANewCaption)
 {
     TLabel* value = Form1->Label16;
-    const QRect before = value->geometry();
+    const TBounds before = value->Bounds();
     value->SetCaption("8,33333333333333");
-    EXPECT_EQ(value->pos(), before.topLeft());
-    EXPECT_GT(value->width(), before.width());
-    EXPECT_EQ(value->height(), before.height());
+    const TBounds after = value->Bounds();
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_GT(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
     // The whole caption is painted: its last digits lie beyond the old width.
     const QImage shot = Grab();
-    const QRect beyondTheOldWidth(before.right() + 1, before.top(), value->width() - before.width(), value->height());
+    const QRect beyondTheOldWidth(before.left + before.width, before.top, after.width - before.width, after.height);
     EXPECT_GT(CountDark(shot, beyondTheOldWidth), 0);
 
     value->SetCaption(" ");
-    EXPECT_LT(value->width(), before.width());
+    EXPECT_LT(value->Bounds().width, before.width);
 
     // A wrapping label keeps its width and grows in lines.
     TLabel* legend = Form1->Label29;
-    const QRect legendBefore = legend->geometry();
+    const TBounds legendBefore = legend->Bounds();
     legend->SetCaption("Время возникновения нежелательных отклонений в процессе управления объектом");
-    EXPECT_EQ(legend->width(), legendBefore.width());
-    EXPECT_GT(legend->height(), legendBefore.height());
+    EXPECT_EQ(legend->Bounds().width, legendBefore.width);
+    EXPECT_GT(legend->Bounds().height, legendBefore.height);
 }
 
 TEST_F(MainWindowTest, CaptionsAndTextsAreShownAsTypedNotAsMarkup)
 {
     Form1->Label16->SetCaption("<b>2,5</b>");
     EXPECT_EQ(Form1->Label16->Caption(), "<b>2,5</b>");
-    EXPECT_EQ(Form1->Label16->textFormat(), Qt::PlainText);
+    EXPECT_EQ(QtWidget(Form1->Label16)->textFormat(), Qt::PlainText);
     Form1->Edit1->SetText("<i>k</i> ");
     EXPECT_EQ(Form1->Edit1->Text(), "<i>k</i> ");
 }

@@ -8,10 +8,10 @@
 void MainWindowTest::ShowActive()
 {
     Form1->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(Form1)));
 }
 
-QImage MainWindowTest::Grab() { return Form1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage MainWindowTest::Grab() { return QtWidget(Form1)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 bool WithPopup(const std::function<void()>& open, const std::function<void(QMenu&)>& inspect)
 {

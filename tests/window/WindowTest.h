@@ -6,7 +6,8 @@
 
 #include "platform/numeric/Conversions.h"
 #include "tests/support/ScopedSeparator.h"
-#include "tools/offscreen/Offscreen.h"
+#include "platform/controls/qt/QtControls.h"
+#include "tools/session/MainWindow.h"
 #include "ui/MainWindow.h"
 
 #include <QImage>

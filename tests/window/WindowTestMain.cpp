@@ -1,10 +1,10 @@
-// The window tests' own main: Qt's offscreen platform whatever the machine has, Qt's own look
-// whatever the desktop's settings, and any warning from Qt fails the run, since the terminal
+// The window tests' own main: the toolkit started as for every tool (Automation::Session: Qt's
+// offscreen platform, Qt's own look), and any warning from Qt fails the run, since the terminal
 // must stay clean. Built with WINDOW_TESTS_SCALE_FACTOR, it tells Qt before it starts that the
 // screen has that many device pixels to each logical one, as QT_SCALE_FACTOR tells a program.
 
 #include "platform/controls/Forms.h"
-#include "tools/offscreen/Offscreen.h"
+#include "platform/controls/Automation.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +15,18 @@ namespace {
 
 int qtWarnings = 0;
 
-void FailOnWarning(const QString& message)
+void FailOnWarning(std::string_view message)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
     ++qtWarnings;
     if (testing::UnitTest::GetInstance()->current_test_info() != nullptr)
-        ADD_FAILURE() << "Qt warned: " << message.toStdString();
+        ADD_FAILURE() << "Qt warned: " << message;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const OffscreenSession offscreen(FailOnWarning);
 #ifdef WINDOW_TESTS_SCALE_FACTOR
     ::setenv("QT_SCALE_FACTOR", WINDOW_TESTS_SCALE_FACTOR, 1);
 #endif
@@ -35,7 +34,7 @@ int main(int argc, char* argv[])
     testing::InitGoogleTest(&argc, argv);
     int result = 0;
     {
-        TApplication application(argc, argv);
+        const Automation::Session session(argc > 0 ? argv[0] : "window_tests", FailOnWarning);
         result = RUN_ALL_TESTS();
     }
     if (qtWarnings > 0) {

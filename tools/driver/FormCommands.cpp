@@ -2,11 +2,8 @@
 #include "tools/driver/Ppm.h"
 #include "tools/driver/Protocol.h"
 
-#include "platform/controls/Text.h"
-#include "tools/offscreen/Offscreen.h"
+#include "tools/session/MainWindow.h"
 #include "ui/MainWindow.h"
-
-#include <QCoreApplication>
 
 #include <cstdio>
 #include <memory>
@@ -18,17 +15,14 @@ namespace Driver {
 
 namespace {
 
-void PrintQtWarning(const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); }
+void PrintWarning(std::string_view message)
+{
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+}
 
 // The toolkit, as the program starts it, and the failure that the last box stood for.
 struct FormSession {
-    // Qt keeps the arguments for as long as the application lives.
-    int argc = 1;
-    char program[sizeof "operator-reliability-driver"] = "operator-reliability-driver";
-    char* argv[2] = {program, nullptr};
-
-    OffscreenSession offscreen{PrintQtWarning};
-    TApplication application{argc, argv};
+    Automation::Session toolkit{"operator-reliability-driver", PrintWarning};
 
     struct Failure {
         std::string className;
@@ -38,7 +32,7 @@ struct FormSession {
 
     FormSession()
     {
-        application.OnReport = [this](const Exception& error) {
+        toolkit.Application().OnReport = [this](const Exception& error) {
             reported = Failure{error.ClassName(), error.Message()};
         };
     }
@@ -47,7 +41,7 @@ struct FormSession {
 std::unique_ptr<FormSession> session;
 
 // What the event loop would do before the next input: paints, deferred deletions.
-void ReturnToLoop() { QCoreApplication::processEvents(); }
+void ReturnToLoop() { Automation::ProcessEvents(); }
 
 TForm1& TheForm()
 {
@@ -92,18 +86,18 @@ void Click(std::string_view arguments, std::ostream& out)
     const auto name = SplitWords(arguments, 1)[0];
     TButton& button = Named<TButton>(name);
     session->reported.reset();
-    BoxCatcher catcher;
-    button.click();
+    Automation::BoxCatcher catcher;
+    Automation::Click(button);
     ReturnToLoop();
 
-    for (const ShownBox& box : catcher.Boxes())
-        out << "box " << Escape(FromQString(box.caption)) << '|' << Escape(FromQString(box.text)) << '\n';
+    for (const Automation::ShownBox& box : catcher.Boxes())
+        out << "box " << Escape(box.caption) << '|' << Escape(box.text) << '\n';
     if (session->reported) {
         out << "error " << session->reported->className << ' ' << Escape(session->reported->message) << '\n';
         return;
     }
     // The exit button closes the window, which ends the program; here it ends the window.
-    if (Form1 != nullptr && !Form1->isVisible()) {
+    if (Form1 != nullptr && !Form1->Visible()) {
         Application->DestroyForm(Form1);
         ReturnToLoop();
     }

@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 std::vector<Driver::Command> AllCommands()
@@ -39,6 +44,12 @@ void Run(const std::vector<Driver::Command>& commands, std::string_view line, st
 
 int main()
 {
+#ifdef _WIN32
+    // The protocol is bytes: text mode would end every answer in "\r\n" and take a Ctrl+Z byte
+    // in a script for the end of the input.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     const auto commands = AllCommands();
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -1,0 +1,7 @@
+// Compiled with no toolkit on the include path: a neutral header that reaches for one fails the
+// build here.
+
+#include "platform/controls/Automation.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/ErrorReport.h"
+#include "platform/controls/Forms.h"

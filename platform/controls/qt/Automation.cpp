@@ -1,0 +1,182 @@
+// The controls driven without a person, on Qt's offscreen platform, and the Qt-only access that
+// the tests and tools of this backend ask for.
+
+#include "platform/controls/Automation.h"
+#include "platform/controls/qt/Native.h"
+#include "platform/controls/qt/QtControls.h"
+#include "platform/controls/qt/Text.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace Automation {
+
+namespace {
+
+std::function<void(std::string_view)> warningReceiver;
+
+// The offscreen platform has no window system to pass a window's size limits to, to raise a
+// window on or to grab the keyboard from, and says so whenever a window asks: the message box
+// fixes its size after it is shown, a context menu raises itself and grabs the keyboard. On a
+// real window system they are done; the tests of the program under X show that nothing warns
+// there.
+bool IsOffscreenLimitation(const QString& message)
+{
+    return message == QLatin1String("This plugin does not support propagateSizeHints()")
+           || message == QLatin1String("This plugin does not support raise()")
+           || message == QLatin1String("This plugin does not support grabbing the keyboard");
+}
+
+void ReceiveQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    if (type == QtWarningMsg && IsOffscreenLimitation(message))
+        return;
+    if (warningReceiver)
+        warningReceiver(FromQString(message));
+}
+
+} // namespace
+
+// Before the application object: the environment Qt reads when it starts.
+struct Session::Native {
+    Native(std::string_view programName, std::function<void(std::string_view)> onWarning)
+        : program(programName)
+    {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::unsetenv("QT_QPA_PLATFORMTHEME");
+        ::unsetenv("QT_STYLE_OVERRIDE");
+        // A folder of the session's own: Qt asks for the runtime directory when it starts and
+        // warns without one (outside a login session, as on a build machine), and the toolkit's
+        // settings (a file dialog's last folder, say) go there rather than into the user's.
+        std::string path = (std::filesystem::temp_directory_path() / "offscreen-XXXXXX").string();
+        if (::mkdtemp(path.data()) != nullptr) {
+            privateDirectory = path;
+            const std::string settings = privateDirectory + "/config";
+            std::filesystem::create_directory(settings);
+            ::setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+            if (std::getenv("XDG_RUNTIME_DIR") == nullptr)
+                ::setenv("XDG_RUNTIME_DIR", privateDirectory.c_str(), 1);
+        }
+        warningReceiver = std::move(onWarning);
+        qInstallMessageHandler(ReceiveQtMessage);
+    }
+
+    ~Native()
+    {
+        qInstallMessageHandler(nullptr);
+        warningReceiver = nullptr;
+        if (privateDirectory.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(privateDirectory, ignored);
+    }
+
+    // Qt keeps argv for as long as the application lives.
+    std::string program;
+    char* argv[2] = {program.data(), nullptr};
+    std::string privateDirectory;  // ours to remove; empty when none could be made
+};
+
+Session::Session(std::string_view programName, std::function<void(std::string_view)> onWarning)
+    : m_native(std::make_unique<Native>(programName, std::move(onWarning)))
+    , m_application(std::make_unique<TApplication>(1, m_native->argv))
+{
+}
+
+Session::~Session()
+{
+    // The application's end may still warn; the receiver goes after it.
+    m_application.reset();
+    m_native.reset();
+}
+
+void ProcessEvents() { QCoreApplication::processEvents(); }
+
+void Click(TButton& button) { QtWidget(&button)->click(); }
+
+bool ShowActive(TForm& form)
+{
+    form.Show();
+    QWidget* window = QtWidget(&form);
+    // Bounded: a window that never comes up fails instead of hanging.
+    const QDeadlineTimer deadline(5000);
+    while (window->windowHandle() == nullptr || !window->windowHandle()->isExposed() || !window->isActiveWindow()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // Whatever showing it left to do, so that nobody after pays for it.
+    QCoreApplication::processEvents();
+    return true;
+}
+
+struct BoxCatcher::Native {
+    explicit Native(BoxCatcher& owner)
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this, &owner] { Check(owner); });
+        timer.start();
+    }
+
+    void Check(BoxCatcher& owner)
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        shown.push_back({box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->standardButtons(),
+                         box->windowModality(), box->size()});
+        owner.Record().push_back({FromQString(box->windowTitle()), FromQString(box->text())});
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->reject();
+    }
+
+    QTimer timer;
+    std::vector<QtShownBox> shown;
+};
+
+BoxCatcher::BoxCatcher()
+    : m_native(std::make_unique<Native>(*this))
+{
+}
+
+BoxCatcher::~BoxCatcher() = default;
+
+} // namespace Automation
+
+// --- Qt-only access -------------------------------------------------------------------------
+
+QWidget* QtWidget(const TControl* control) { return control->GetNative().widget.data(); }
+QLabel* QtWidget(const TLabel* label) { return static_cast<QLabel*>(QtWidget(static_cast<const TControl*>(label))); }
+QLineEdit* QtWidget(const TEdit* edit) { return static_cast<QLineEdit*>(QtWidget(static_cast<const TControl*>(edit))); }
+QPushButton* QtWidget(const TButton* button)
+{
+    return static_cast<QPushButton*>(QtWidget(static_cast<const TControl*>(button)));
+}
+QWidget* QtWidget(const TImage* image) { return QtWidget(static_cast<const TControl*>(image)); }
+QFrame* QtWidget(const TBevel* bevel) { return static_cast<QFrame*>(QtWidget(static_cast<const TControl*>(bevel))); }
+QWidget* QtWidget(const TForm* form) { return form->GetNative().window.get(); }
+
+TControl* ControlOf(const TForm& form, const QWidget* widget)
+{
+    for (const auto& control : form.Controls())
+        if (QtWidget(control.get()) == widget)
+            return control.get();
+    return nullptr;
+}
+
+QImage QtPicture(const TImage& image) { return QtBackend::RasterImage(image.Raster()).copy(); }
+
+const std::vector<QtShownBox>& QtBoxes(const Automation::BoxCatcher& catcher) { return catcher.GetNative().shown; }

@@ -1,0 +1,490 @@
+// The controls on Qt 6 Widgets: each a widget, child of its form's window.
+
+#include "platform/controls/qt/Native.h"
+#include "platform/controls/qt/Text.h"
+
+#include "platform/numeric/Conversions.h"
+#include "platform/numeric/Utf8.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
+#include <QClipboard>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The menus' texts, in the program's language.
+constexpr auto CopyCommand = "Копировать";
+constexpr auto SelectAllCommand = "Выделить всё";
+
+// A command of the control's context menu, whose key works while the control has the focus.
+template <typename Run>
+void AddCommand(QWidget* control, const char* text, QKeySequence::StandardKey key, Run run)
+{
+    auto* command = new QAction(ToQString(text), control);
+    command->setShortcut(key);
+    command->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(command, &QAction::triggered, control, run);
+    control->addAction(command);
+    control->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+Qt::FocusPolicy WithoutTabFocus(Qt::FocusPolicy policy)
+{
+    return static_cast<Qt::FocusPolicy>(static_cast<int>(policy) & ~static_cast<int>(Qt::TabFocus));
+}
+
+QWidget* Window(const TForm& form) { return form.GetNative().window.get(); }
+
+// What every control takes from its row once its widget exists: its name, the name a screen
+// reader gives it, and no focus by Tab outside the Tab cycle.
+template <typename Widget>
+std::unique_ptr<TControl::Native> Adopt(Widget* widget, const TControlDescription& row)
+{
+    widget->setObjectName(ToQString(row.name));
+    if (!row.options.accessibleName.empty())
+        widget->setAccessibleName(ToQString(row.options.accessibleName));
+    if (row.tabOrder == NoTabStop)
+        widget->setFocusPolicy(WithoutTabFocus(widget->focusPolicy()));
+    return std::make_unique<TControl::Native>(widget);
+}
+
+template <typename Widget>
+Widget* Shown(const TControl& control)
+{
+    return static_cast<Widget*>(control.GetNative().widget.data());
+}
+
+// A form's window as a screen reader walks it: its controls, but none that is not announced
+// (QtBackend::Label::Announced), so that a reader passes over ornaments and blank captions.
+class FormAccessibility final : public QAccessibleWidget {
+public:
+    explicit FormAccessibility(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(Children().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> children = Children();
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child != nullptr ? static_cast<int>(Children().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QWidget*> Children() const
+    {
+        QList<QWidget*> announced;
+        for (QObject* object : widget()->children()) {
+            auto* control = qobject_cast<QWidget*>(object);
+            if (control == nullptr || control->isWindow() || control->isHidden())
+                continue;
+            if (const auto* label = dynamic_cast<const QtBackend::Label*>(control); label != nullptr && !label->Announced())
+                continue;
+            announced.push_back(control);
+        }
+        return announced;
+    }
+};
+
+// Without a class of their own in Qt's meta-object system the picture would be an anonymous
+// client area, it is a graphic; and a form's window leaves out what is not announced.
+QAccessibleInterface* Accessibility(const QString&, QObject* object)
+{
+    if (auto* image = dynamic_cast<QtBackend::Image*>(object))
+        return new QAccessibleWidget(image, QAccessible::Graphic);
+    if (auto* window = dynamic_cast<QtBackend::Form*>(object))
+        return new FormAccessibility(window);
+    return nullptr;
+}
+
+} // namespace
+
+void QtBackend::InstallAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(Accessibility);
+        return true;
+    }();
+    (void)installed;
+}
+
+// --- TControl -------------------------------------------------------------------------------
+
+TControl::TControl(std::string_view name, std::unique_ptr<Native> native)
+    : m_name(name)
+    , m_native(std::move(native))
+{
+}
+
+TControl::~TControl() = default;
+
+TBounds TControl::Bounds() const
+{
+    const QRect geometry = m_native->widget->geometry();
+    return {geometry.x(), geometry.y(), geometry.width(), geometry.height()};
+}
+
+bool TControl::Focused() const
+{
+    QWidget* widget = m_native->widget;
+    return widget->window()->focusWidget() == widget;
+}
+
+void TControl::SetFocus() { m_native->widget->setFocus(Qt::OtherFocusReason); }
+
+std::string TControl::Hint() const { return FromQString(m_native->widget->toolTip()); }
+
+void TControl::SetHint(std::string_view hint) { m_native->widget->setToolTip(ToQString(hint)); }
+
+std::string TControl::Description() const { return FromQString(m_native->widget->accessibleDescription()); }
+
+void TControl::SetDescription(std::string_view description)
+{
+    m_native->widget->setAccessibleDescription(ToQString(description));
+}
+
+// --- TLabel ---------------------------------------------------------------------------------
+
+namespace QtBackend {
+
+Label::Label(QWidget* parent, const TControlDescription& row)
+    : QLabel(parent)
+    , m_decorative(row.options.decorative)
+{
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(row.options.wordWrap);
+    setAutoFillBackground(!row.options.transparent);
+    if (row.options.selectable)
+        MakeSelectable();
+    if (row.options.bold) {
+        QFont bold = font();
+        bold.setBold(true);
+        setFont(bold);
+    }
+    setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+    SetCaption(row.text);
+}
+
+void Label::MakeSelectable()
+{
+    // Selectable by the mouse only: the label takes the focus by a click, never by Tab.
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    AddCommand(this, CopyCommand, QKeySequence::Copy, [this] {
+        if (hasSelectedText())
+            QGuiApplication::clipboard()->setText(selectedText());
+    });
+    AddCommand(this, SelectAllCommand, QKeySequence::SelectAll,
+               [this] { setSelection(0, static_cast<int>(text().size())); });
+}
+
+void Label::SetCaption(std::string_view caption)
+{
+    const QString shown = ToQString(caption);
+    // The caption it shows, at the size measured for it in this font: laying it out and
+    // painting it again would change nothing. Each calculation with t1 and t2 locked writes
+    // the same four axis values again.
+    if (shown == text() && size() == m_autoSize)
+        return;
+    const bool wasAnnounced = Announced();
+    setText(shown);
+    AutoSize();
+    if (Announced() != wasAnnounced) {
+        QAccessibleEvent change(this, Announced() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&change);
+    }
+}
+
+bool Label::Announced() const { return !m_decorative && !text().trimmed().isEmpty(); }
+
+void Label::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_autoSize = QSize();
+    QLabel::changeEvent(event);
+}
+
+// Measured as QLabel paints: the height of the laid-out lines, and for a label that does not
+// wrap, the width of its longest line. That width is the sum of the rounded advances, as text
+// on a 96 dpi screen measures, not the layout's rounded-up extent: one pixel less at the right,
+// where the last glyph's side bearing leaves it blank, keeps the tick labels beside the chart
+// off its first column. Spaces count, so a caption of spaces has a width like any other.
+void Label::AutoSize()
+{
+    constexpr int Unbounded = std::numeric_limits<int>::max() / 2;
+    const QFontMetrics metrics(font());
+    const int flags = static_cast<int>(alignment().toInt());
+    if (wordWrap()) {
+        resize(width(), metrics.boundingRect(QRect(0, 0, width(), Unbounded), flags | Qt::TextWordWrap, text()).height());
+        m_autoSize = size();
+        return;
+    }
+    int widest = 0;
+    for (const QString& line : text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    resize(widest, metrics.boundingRect(QRect(0, 0, Unbounded, Unbounded), flags, text()).height());
+    m_autoSize = size();
+}
+
+} // namespace QtBackend
+
+TLabel::TLabel(TForm& owner, const TControlDescription& row)
+    : TControl(row.name, Adopt(new QtBackend::Label(Window(owner), row), row))
+{
+}
+
+std::string TLabel::Caption() const { return FromQString(Shown<QtBackend::Label>(*this)->text()); }
+
+void TLabel::SetCaption(std::string_view caption) { Shown<QtBackend::Label>(*this)->SetCaption(caption); }
+
+// --- TEdit ----------------------------------------------------------------------------------
+
+namespace QtBackend {
+
+namespace {
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+double Luminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+} // namespace
+
+double ContrastRatio(const QColor& first, const QColor& second)
+{
+    const double a = Luminance(first);
+    const double b = Luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The lightest grey, or the darkest on a dark background, that a locked box's text can have and
+// still read well: 7 : 1, the guidelines' enhanced contrast, so that the thin strokes of small
+// text, which anti-aliasing paints lighter than their colour, still reach 4.5 : 1. Any darker
+// and the locked box would look like an open one.
+QColor ReadableDisabledText(const QColor& background)
+{
+    constexpr double wanted = 7.0;
+    const bool lightBackground = Luminance(background) > 0.18;
+    for (int step = 0; step <= 255; ++step) {
+        const int level = lightBackground ? 255 - step : step;
+        const QColor grey(level, level, level);
+        if (ContrastRatio(grey, background) >= wanted)
+            return grey;
+    }
+    return lightBackground ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+Edit::Edit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Disabled, QPalette::Text,
+                     ReadableDisabledText(colours.color(QPalette::Disabled, QPalette::Base)));
+    setPalette(colours);
+}
+
+// The keypad's decimal key sends "." or "," as the keyboard layout has it, whatever the
+// separator that the numbers are read with.
+void Edit::keyPressEvent(QKeyEvent* event)
+{
+    const bool decimalKey = event->modifiers().testFlag(Qt::KeypadModifier)
+                            && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+    if (!decimalKey) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    insert(ToQString(Utf8::Encode(DecimalSeparator())));
+    event->accept();
+}
+
+} // namespace QtBackend
+
+namespace {
+
+QtBackend::Edit* NewEdit(QWidget* parent, const TControlDescription& row)
+{
+    auto* edit = new QtBackend::Edit(parent);
+    edit->setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+    edit->setText(ToQString(row.text));
+    return edit;
+}
+
+} // namespace
+
+TEdit::TEdit(TForm& owner, const TControlDescription& row)
+    : TControl(row.name, Adopt(NewEdit(Window(owner), row), row))
+{
+}
+
+std::string TEdit::Text() const { return FromQString(Shown<QLineEdit>(*this)->text()); }
+
+void TEdit::SetText(std::string_view text)
+{
+    // Setting the text a box shows would lay it out and paint it again to the same pixels.
+    QLineEdit* edit = Shown<QLineEdit>(*this);
+    const QString shown = ToQString(text);
+    if (shown != edit->text())
+        edit->setText(shown);
+}
+
+bool TEdit::Enabled() const { return Shown<QLineEdit>(*this)->isEnabled(); }
+
+void TEdit::SetEnabled(bool enabled) { Shown<QLineEdit>(*this)->setEnabled(enabled); }
+
+// --- TButton --------------------------------------------------------------------------------
+
+namespace QtBackend {
+
+Button::Button(QWidget* parent, TButton& owner)
+    : QPushButton(parent)
+{
+    // Outside a dialog, auto-default only means that Enter presses the button that has the
+    // focus; no button is ever the default one.
+    setAutoDefault(true);
+    setDefault(false);
+    connect(this, &QPushButton::clicked, this, [&owner] { CallHandler(owner.OnClick); });
+}
+
+} // namespace QtBackend
+
+namespace {
+
+QtBackend::Button* NewButton(QWidget* parent, TButton& owner, const TControlDescription& row)
+{
+    auto* button = new QtBackend::Button(parent, owner);
+    button->setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+    button->setText(ToQString(row.text));
+    return button;
+}
+
+} // namespace
+
+TButton::TButton(TForm& owner, const TControlDescription& row)
+    : TControl(row.name, Adopt(NewButton(Window(owner), *this, row), row))
+{
+}
+
+std::string TButton::Caption() const { return FromQString(Shown<QPushButton>(*this)->text()); }
+
+void TButton::SetCaption(std::string_view caption) { Shown<QPushButton>(*this)->setText(ToQString(caption)); }
+
+// --- TImage ---------------------------------------------------------------------------------
+
+namespace QtBackend {
+
+// The raster's pixels in place, valid while the raster is.
+QImage RasterImage(const TRaster& raster)
+{
+    return QImage(raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine(), QImage::Format_RGB32);
+}
+
+Image::Image(QWidget* parent, TImage& owner)
+    : QWidget(parent)
+    , m_owner(owner)
+{
+    InstallAccessibility();
+
+    // The raster covers every pixel, so nothing needs to be erased under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The copy key works where the picture has the focus, which only a click gives it.
+    setFocusPolicy(Qt::ClickFocus);
+    AddCommand(this, CopyCommand, QKeySequence::Copy, [this] { CopyToClipboard(); });
+}
+
+void Image::Invalidate()
+{
+    // One pending update covers every change until the paint: a curve changes the raster a
+    // hundred times in one command.
+    if (!m_updatePending) {
+        m_updatePending = true;
+        update();
+    }
+}
+
+void Image::CopyToClipboard() const { QGuiApplication::clipboard()->setImage(RasterImage(m_owner.Raster()).copy()); }
+
+void Image::paintEvent(QPaintEvent*)
+{
+    m_updatePending = false;
+    // A view of the raster, not a copy, in the screen's format: painting copies it. Without
+    // smooth transformation, a scaled screen repeats raster pixels instead of blurring them.
+    const TRaster& raster = m_owner.Raster();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(0, 0, raster.Width(), raster.Height()), RasterImage(raster));
+}
+
+} // namespace QtBackend
+
+namespace {
+
+QtBackend::Image* NewImage(QWidget* parent, TImage& owner, const TControlDescription& row)
+{
+    auto* image = new QtBackend::Image(parent, owner);
+    image->setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+    image->setFixedSize(row.bounds.width, row.bounds.height);
+    return image;
+}
+
+} // namespace
+
+TImage::TImage(TForm& owner, const TControlDescription& row)
+    : TControl(row.name, Adopt(NewImage(Window(owner), *this, row), row))
+    , m_raster(row.bounds.width, row.bounds.height)
+    , m_canvas(m_raster)
+{
+    m_canvas.SetOnChange([this] { Shown<QtBackend::Image>(*this)->Invalidate(); });
+}
+
+TImage::~TImage() = default;
+
+void TImage::AddMenuCommand(std::string_view caption, std::optional<TShortCut> shortCut, TNotifyEvent onExecute)
+{
+    QWidget* image = Shown<QWidget>(*this);
+    QString text = ToQString(caption);
+    // The menu shows what follows a tab as the command's short cut. The short cut itself is the
+    // form's, so that it works wherever the focus is, and registering it here as well would
+    // make it ambiguous while the picture has the focus.
+    if (shortCut)
+        text += QLatin1Char('\t') + QtBackend::KeySequence(*shortCut).toString(QKeySequence::NativeText);
+    auto* command = new QAction(text, image);
+    QObject::connect(command, &QAction::triggered, image, [run = std::move(onExecute)] { CallHandler(run); });
+    image->addAction(command);
+}
+
+// --- TBevel ---------------------------------------------------------------------------------
+
+namespace QtBackend {
+
+Bevel::Bevel(QWidget* parent, const TControlDescription& row)
+    : QFrame(parent)
+{
+    // A box with one line of shadow and one of light is the etched frame.
+    setFrameStyle(QFrame::Box | (row.options.lowered ? QFrame::Sunken : QFrame::Raised));
+    setLineWidth(1);
+    setMidLineWidth(0);
+    setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+}
+
+} // namespace QtBackend
+
+TBevel::TBevel(TForm& owner, const TControlDescription& row)
+    : TControl(row.name, Adopt(new QtBackend::Bevel(Window(owner), row), row))
+{
+}

@@ -1,0 +1,312 @@
+// The form, the application object and the system services on Qt 6 Widgets.
+
+#include "platform/controls/qt/Native.h"
+#include "platform/controls/qt/Style.h"
+#include "platform/controls/qt/Text.h"
+
+#include "platform/controls/ErrorReport.h"
+#include "platform/numeric/Conversions.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPalette>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QSpacerItem>
+#include <QStandardPaths>
+
+namespace {
+
+// The pictures of the icon resource, each in its own size; a null icon when there are none.
+QIcon MainIcon()
+{
+    QIcon icon;
+    const QDir resource(QStringLiteral(":/MAINICON"));
+    for (const QFileInfo& picture : resource.entryInfoList(QDir::Files, QDir::Name))
+        icon.addFile(picture.filePath());
+    return icon;
+}
+
+// The language of the program's texts, for the toolkit's.
+constexpr auto InterfaceLanguage = "ru";
+
+// What a title bar needs beside its caption: the window's icon and three buttons, each about as
+// wide as the bar is high (24 pixels at 96 dpi), and their margins.
+constexpr int TitleBarAllowance = 4 * 24 + 32;
+
+QWidget* WidgetOf(const TControl& control) { return control.GetNative().widget.data(); }
+
+} // namespace
+
+namespace QtBackend {
+
+QKeySequence KeySequence(TShortCut shortCut)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (shortCut.control)
+        modifiers |= Qt::ControlModifier;
+    if (shortCut.shift)
+        modifiers |= Qt::ShiftModifier;
+    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_A + (shortCut.letter - 'A'))));
+}
+
+// --- The form's window ----------------------------------------------------------------------
+
+Form::Form(TForm& owner, const TFormDescription& description)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_owner(owner)
+{
+    InstallAccessibility();
+    setWindowTitle(ToQString(description.caption));
+    // Before the native window exists, so that it is created with its final size hints.
+    setFixedSize(description.clientWidth, description.clientHeight);
+    move(description.left, description.top);
+
+    QPalette colours = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        colours.setColor(group, QPalette::Window, colours.color(group, QPalette::Button));
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    QFont font(ToQString(description.fontFamily));
+    font.setPixelSize(description.fontPixelSize);
+    setFont(font);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (::Application && ::Application->MainForm() == &m_owner)
+        ::Application->Terminate();
+}
+
+// --- The application ------------------------------------------------------------------------
+
+bool Application::event(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        ReadLocaleDecimalSeparator();
+    return QApplication::event(event);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Exception& error) {
+        ::Application->HandleException(error);
+        return false;
+    }
+}
+
+} // namespace QtBackend
+
+// --- TForm ----------------------------------------------------------------------------------
+
+TForm::NativePointer TForm::CreateNative(TForm& form, const TFormDescription& description)
+{
+    return NativePointer(new Native{std::make_unique<QtBackend::Form>(form, description)});
+}
+
+void TForm::DestroyNative::operator()(Native* native) const noexcept { delete native; }
+
+TForm::~TForm() = default;
+
+void TForm::SetTabOrder(std::span<TControl* const> cycle)
+{
+    for (std::size_t i = 1; i < cycle.size(); ++i)
+        QWidget::setTabOrder(WidgetOf(*cycle[i - 1]), WidgetOf(*cycle[i]));
+    if (!cycle.empty())
+        cycle.front()->SetFocus();
+}
+
+// As the label's buddy, the control takes its accessible name from the caption and the label is
+// reported as labelling it.
+void TForm::SetFocusControl(TLabel& prompt, TControl& control)
+{
+    static_cast<QLabel*>(WidgetOf(prompt))->setBuddy(WidgetOf(control));
+}
+
+std::string TForm::Caption() const { return FromQString(m_native->window->windowTitle()); }
+
+void TForm::Close() { m_native->window->close(); }
+
+void TForm::Show()
+{
+    m_native->window->show();
+    m_native->window->activateWindow();
+}
+
+bool TForm::Visible() const { return m_native->window->isVisible(); }
+
+TRaster TForm::Snapshot(TBounds area) const
+{
+    const QImage shot = m_native->window->grab(QRect(area.left, area.top, area.width, area.height))
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB888);
+    TRaster raster(shot.width(), shot.height());
+    for (int y = 0; y < shot.height(); ++y) {
+        const uchar* line = shot.constScanLine(y);
+        for (int x = 0; x < shot.width(); ++x) {
+            const uchar* pixel = line + 3 * x;
+            raster.SetPixel(x, y, TColor{pixel[0]} << 16 | TColor{pixel[1]} << 8 | TColor{pixel[2]});
+        }
+    }
+    return raster;
+}
+
+void TForm::AddShortCut(TShortCut shortCut, TNotifyEvent onExecute)
+{
+    auto* key = new QShortcut(QtBackend::KeySequence(shortCut), m_native->window.get());
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, key, [run = std::move(onExecute)] { CallHandler(run); });
+}
+
+// --- TApplication ---------------------------------------------------------------------------
+
+namespace {
+
+QtMessageHandler previousMessageHandler = nullptr;
+
+// Qt's note that a font it tried cannot shape a script that needs OpenType tables (Devanagari,
+// say), written before it falls back to another font for those characters. Anything can be
+// typed into a box and no set of fonts covers every script: the note tells the user of a
+// calculator nothing, so it does not reach the terminal. Every other message does.
+void PassMessagesButFontCoverageNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("  OpenType support missing for ")))
+        return;
+    previousMessageHandler(type, context, message);
+}
+
+} // namespace
+
+TApplication::TApplication(int argc, char** argv)
+    : m_native(std::make_unique<Native>(Native{argc > 0 ? 1 : 0, {argc > 0 ? argv[0] : nullptr, nullptr}, {}, {}}))
+{
+    assert(Application == nullptr);
+    previousMessageHandler = qInstallMessageHandler(PassMessagesButFontCoverageNotes);
+    m_native->qt = std::make_unique<QtBackend::Application>(m_native->argc, m_native->argv);
+    // The main form closing ends the program, whatever other windows are open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The look the platform gives, with the boxes' frames drawn once (Style.h).
+    QApplication::setStyle(new QtBackend::PanelCachingStyle(QApplication::style()->name()));
+    // The layouts ask for the font they were drawn with; where it is missing, sans fonts with
+    // Cyrillic, which the set-up installs. The narrow one comes first: its widths are close to
+    // the layout font's, so wrapped captions keep the lines they were laid out with.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    m_title = ApplicationTitle(FromQString(QCoreApplication::applicationFilePath()));
+    QApplication::setWindowIcon(MainIcon());
+    QGuiApplication::setDesktopFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    auto toolkitTexts = std::make_unique<QTranslator>();
+    if (toolkitTexts->load(QLocale(QString::fromLatin1(InterfaceLanguage)), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(toolkitTexts.get());
+        m_native->toolkitTexts = std::move(toolkitTexts);
+    }
+    ReadLocaleDecimalSeparator();
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    m_forms.clear();
+    m_native->toolkitTexts.reset();
+    m_native->qt.reset();
+    qInstallMessageHandler(previousMessageHandler);
+    Application = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (!m_mainForm)
+        return;
+    m_mainForm->Show();
+    m_native->running = true;
+    QApplication::exec();
+    m_native->running = false;
+}
+
+void TApplication::Terminate()
+{
+    if (m_native->running)
+        QApplication::exit(0);
+}
+
+void TApplication::ShowErrorBox(const std::string& text)
+{
+    // Over the main form when it is on the screen, so that the window manager keeps the box
+    // above it; modal for the whole application either way.
+    QWidget* owner = m_mainForm && m_mainForm->Visible() ? m_mainForm->GetNative().window.get() : nullptr;
+    QMessageBox box(owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setIcon(QMessageBox::Critical);
+    box.setWindowTitle(ToQString(m_title));
+    // Before the text: the message holds what the user typed, which is never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToQString(text));
+    box.setStandardButtons(QMessageBox::Ok);
+    // A short message makes a narrow box, whose title bar would cut the caption: the box is at
+    // least as wide as the caption in bold, as title bars write it, and the bar's icon and
+    // buttons beside it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + TitleBarAllowance;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    box.exec();
+}
+
+// --- System services ------------------------------------------------------------------------
+
+void ReadLocaleDecimalSeparator()
+{
+    // The application's locale: the system's, from LC_ALL, LC_NUMERIC or LANG, unless one has
+    // been set for the application since, which is how a change reaches a running program.
+    SetDecimalSeparator(SeparatorFromLocaleSymbol(FromQString(QLocale().decimalPoint())));
+}
+
+void SetClipboardText(std::string_view text) { QGuiApplication::clipboard()->setText(ToQString(text)); }
+
+bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> contents)
+{
+    const QString suggested = ToQString(suggestedName);
+    const QString suffix = QFileInfo(suggested).suffix();
+    const QString filter = suffix.isEmpty() ? QString() : suffix.toUpper() + QStringLiteral(" (*.") + suffix + QLatin1Char(')');
+    QWidget* owner = Application && Application->MainForm() && Application->MainForm()->Visible()
+                         ? Application->MainForm()->GetNative().window.get()
+                         : nullptr;
+    // Offered where the user keeps pictures, or at home where there is no such folder.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString offered = QDir(folder).filePath(suggested);
+    const QString path = QFileDialog::getSaveFileName(owner, ToQString("Сохранить как"), offered, filter);
+    if (path.isEmpty())
+        return false;
+    // Written beside the target and renamed over it once complete, so that a failure leaves no
+    // partial file and an existing one as it was.
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly)
+                         && file.write(reinterpret_cast<const char*>(contents.data()), static_cast<qint64>(contents.size()))
+                                == static_cast<qint64>(contents.size())
+                         && file.commit();
+    if (!written)
+        throw EFileError("Не удалось сохранить файл «" + FromQString(path) + "»: " + FromQString(file.errorString()));
+    return true;
+}
+
+std::string LowerCase(std::string_view text) { return FromQString(ToQString(text).toLower()); }

@@ -1,0 +1,133 @@
+#pragma once
+
+// The Qt backend's own part of each control, form and application object: the widgets that show
+// them. Internal to the backend; tests and tools reach Qt through QtControls.h.
+
+#include "platform/controls/Forms.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSize>
+#include <QTranslator>
+#include <QWidget>
+
+#include <memory>
+#include <string_view>
+
+// Every control is one widget, a child of its form's window; the control owns it.
+struct TControl::Native {
+    explicit Native(QWidget* shown) noexcept : widget(shown) {}
+    ~Native() { delete widget.data(); }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+
+    QPointer<QWidget> widget;
+};
+
+namespace QtBackend {
+
+// A label that sizes itself to its caption as it is laid out in its font.
+// A screen reader hears of it only while it says something: neither an ornament nor a caption
+// of spaces is read out.
+class Label final : public QLabel {
+public:
+    Label(QWidget* parent, const TControlDescription& row);
+
+    void SetCaption(std::string_view caption);
+    bool Announced() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void MakeSelectable();
+    void AutoSize();
+
+    bool m_decorative;
+    QSize m_autoSize;  // what AutoSize last gave; invalid before it ran and after a font change
+};
+
+// Disabled, its text stays readable: drawn at 4.5 : 1 or more against the box's background.
+class Edit final : public QLineEdit {
+public:
+    explicit Edit(QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class Button final : public QPushButton {
+public:
+    Button(QWidget* parent, TButton& owner);
+};
+
+class Image final : public QWidget {
+public:
+    Image(QWidget* parent, TImage& owner);
+
+    // Asks for one repaint, however many changes come before it.
+    void Invalidate();
+    void CopyToClipboard() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TImage& m_owner;
+    bool m_updatePending = false;  // an update asked for and not painted yet
+};
+
+class Bevel final : public QFrame {
+public:
+    Bevel(QWidget* parent, const TControlDescription& row);
+};
+
+// The top-level window of a form.
+class Form final : public QWidget {
+public:
+    Form(TForm& owner, const TFormDescription& description);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TForm& m_owner;
+};
+
+// The one place around the dispatch of every event: an Exception that an event's handler lets
+// through is reported, and the event counts as not handled.
+class Application final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool event(QEvent* event) override;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+QImage RasterImage(const TRaster& raster);
+// How a screen reader sees the backend's widgets, before the first form asks.
+void InstallAccessibility();
+// As the accessibility guidelines compute it, 1 to 21.
+double ContrastRatio(const QColor& first, const QColor& second);
+QColor ReadableDisabledText(const QColor& background);
+QKeySequence KeySequence(TShortCut shortCut);
+
+} // namespace QtBackend
+
+struct TForm::Native {
+    std::unique_ptr<QtBackend::Form> window;
+};
+
+struct TApplication::Native {
+    // Qt keeps the arguments for as long as the application lives.
+    int argc;
+    char* argv[2];
+    std::unique_ptr<QtBackend::Application> qt;
+    std::unique_ptr<QTranslator> toolkitTexts;
+    bool running = false;
+};

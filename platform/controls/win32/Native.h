@@ -1,0 +1,141 @@
+#pragma once
+
+// The Win32 backend's own part of each control, form and application object: the windows that
+// show them. Internal to the backend; tests and tools reach the system through Win32Controls.h.
+//
+// Every control is one child window of its form's window, created in the order of the rows and
+// stacked in that order, the later above. Labels and the bevel are the system's STATIC
+// controls, the boxes its EDIT and the buttons its BUTTON controls; the picture is a window of
+// our own class that blits the raster. The form's window procedure hears what its children
+// report (clicks, colours, menus) and passes it to the control it came from.
+
+#include "platform/controls/Forms.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Win32Backend {
+
+// The window classes of our own.
+inline constexpr wchar_t FormClass[] = L"TForm";
+inline constexpr wchar_t PictureClass[] = L"TImage";
+
+// The layout's coordinates are pixels at 96 per inch; a screen of another resolution gets them
+// scaled, as the system would otherwise stretch the whole window into a blur.
+inline constexpr int LayoutDpi = 96;
+
+struct MenuCommand {
+    std::wstring caption;  // with the short cut after a tab, as menus show it
+    TNotifyEvent onExecute;
+};
+
+struct ShortCut {
+    TShortCut keys;
+    TNotifyEvent onExecute;
+};
+
+// The form's font, chosen once for all its controls.
+struct Fonts {
+    HFONT regular = nullptr;
+    HFONT bold = nullptr;
+};
+
+// Runs a window procedure's work so that no Exception leaves it: the system's frames are below.
+// An Exception goes to the application's report, and the message counts as handled with `failed`.
+template <typename Work>
+LRESULT Guarded(LRESULT failed, Work work) noexcept
+{
+    try {
+        return work();
+    } catch (const Exception& error) {
+        if (::Application != nullptr)
+            ::Application->HandleException(error);
+        return failed;
+    }
+}
+
+// The screen's pixels for the layout's.
+int Scaled(int layoutPixels, int dpi);
+
+// The form a window belongs to (the form's own window or one of its controls), or null.
+TForm* FormOf(HWND window);
+// The control a child window shows, or null.
+TControl* ControlOf(HWND window);
+
+// Does for a keyboard message what the form does itself before the control sees it: Tab and
+// Shift+Tab through the cycle, Enter on a button, the short cuts, the keypad's decimal key and
+// the copy key. True when the message is used up.
+bool PreTranslate(const MSG& message);
+// Dispatches every message waiting now, through PreTranslate; false once WM_QUIT arrives.
+bool DispatchWaiting();
+
+void CopyPictureToClipboard(const TImage& image);
+void ShowContextMenu(TControl& control, POINT screen);
+
+LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+
+} // namespace Win32Backend
+
+enum class TNativeKind { Label, Edit, Button, Image, Bevel };
+
+struct TControl::Native {
+    Native(TNativeKind shownAs, TForm& form) noexcept : kind(shownAs), owner(form) {}
+    ~Native()
+    {
+        if (window != nullptr)
+            DestroyWindow(window);
+    }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+
+    TNativeKind kind;
+    TForm& owner;
+    HWND window = nullptr;
+    TControl* control = nullptr;  // the control this is the part of, once it exists
+
+    std::string hint;
+    std::string description;
+
+    // Labels.
+    bool wordWrap = false;
+    bool selectable = false;
+    int layoutWidth = 0;  // a wrapping label keeps it
+
+    // The picture: one repaint asked for covers every change until it paints.
+    bool paintPending = false;
+    std::vector<Win32Backend::MenuCommand> menu;
+};
+
+struct TForm::Native {
+    ~Native();
+
+    HWND window = nullptr;
+    int dpi = Win32Backend::LayoutDpi;
+    Win32Backend::Fonts fonts;
+    HWND tooltips = nullptr;
+    std::vector<TControl*> tabCycle;
+    // The control that has the focus while the window is active, and gets it back when the
+    // window is activated again.
+    TControl* focus = nullptr;
+    std::vector<Win32Backend::ShortCut> shortCuts;
+    // Shown as far as the program can tell, though never on the screen: a form of an automation
+    // session stays off it.
+    bool shownHeadless = false;
+};
+
+struct TApplication::Native {
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+    bool running = false;
+    // An automation session's forms are never put on the screen by Show.
+    bool headless = false;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+// The one crossing between the program's texts and the Win32 API's: UTF-8 std::string on our
+// side, UTF-16 on the system's. Ill-formed text on either side arrives on the other as U+FFFD,
+// the replacement character: each byte of ill-formed UTF-8, and a lone UTF-16 surrogate, which
+// an edit box holds when one is typed or pasted by itself. The same rules as the Qt edition's.
+
+#include <string>
+#include <string_view>
+
+std::wstring ToWide(std::string_view text);
+std::string FromWide(std::wstring_view text);

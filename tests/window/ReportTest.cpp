@@ -1,0 +1,331 @@
+// What a student at the lab PC needs of the window beyond the commands: the locked t1 and t2
+// still readable, the whole axis values and the chart's legend one pointer away, the focus
+// back in the k box after a clear, an error box as wide as its caption, and the results out
+// for a report: the table of the last curve on the clipboard and the chart saved as a picture.
+
+#include "tests/window/WindowTest.h"
+
+#include "platform/numeric/Conversions.h"
+#include "ui/MainWindowLayout.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Relative luminance and contrast as the accessibility guidelines define them (WCAG 2).
+double Luminance(QRgb colour)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+double Contrast(QRgb first, QRgb second)
+{
+    const double a = Luminance(first);
+    const double b = Luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class ReportTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ShowActive();
+        QGuiApplication::clipboard()->setText(Untouched);
+    }
+
+    static void Calculate(const char* k, const char* t1 = "5", const char* t2 = "5")
+    {
+        Form1->Edit1->SetText(k);
+        if (Form1->Edit2->Enabled())
+            Form1->Edit2->SetText(t1);
+        if (Form1->Edit3->Enabled())
+            Form1->Edit3->SetText(t2);
+        QTest::mouseClick(QtWidget(Form1->Button1), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    static std::string Clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+    // Answers the next file dialog as a person would: types `path` and presses Save; records
+    // the name the dialog offered.
+    static void AnswerFileDialog(const QString& path, QString* offered)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, [timer, path, offered] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (offered != nullptr && !dialog->selectedFiles().isEmpty())
+                *offered = dialog->selectedFiles().front();
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");  // as the Save button does
+        });
+        timer->start();
+    }
+
+    ScopedSeparator m_comma{U','};
+    static inline const QString Untouched = QStringLiteral("what the clipboard held");
+};
+
+// --- Readable and whole ---------------------------------------------------------------------
+
+// Locked after a calculation, t1 and t2 still read at 4.5 : 1: the colours of the palette the box
+// is drawn with, and the darkest pixel of the text as it is painted, against the box's field.
+TEST_F(ReportTest, LockedTimesAreDrawnReadablyAndSayWhyTheyAreLocked)
+{
+    Calculate("2");
+    for (TEdit* box : {Form1->Edit2, Form1->Edit3}) {
+        SCOPED_TRACE(box->Name());
+        ASSERT_FALSE(box->Enabled());
+        const QPalette& colours = QtWidget(box)->palette();
+        const QRgb text = colours.color(QPalette::Disabled, QPalette::Text).rgb();
+        const QRgb field = colours.color(QPalette::Disabled, QPalette::Base).rgb();
+        EXPECT_GE(Contrast(text, field), 4.5);
+
+        const QImage shot = QtWidget(box)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb inside = shot.pixel(shot.width() - 4, shot.height() / 2);  // past the text
+        QRgb darkest = inside;
+        for (int y = 2; y < shot.height() - 2; ++y)
+            for (int x = 2; x < shot.width() / 2; ++x)
+                if (Luminance(shot.pixel(x, y)) < Luminance(darkest))
+                    darkest = shot.pixel(x, y);
+        EXPECT_GE(Contrast(darkest, inside), 4.5) << "the text \"5\" as painted";
+
+        EXPECT_EQ(box->Hint(), "t1 и t2 не меняются до нажатия «Очистить»");
+        // The tooltip shows on the locked box itself.
+        const QPoint middle = QtWidget(box)->rect().center();
+        QHelpEvent help(QEvent::ToolTip, middle, QtWidget(box)->mapToGlobal(middle));
+        QApplication::sendEvent(QtWidget(box), &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text().toStdString(), box->Hint());
+        QToolTip::hideText();
+    }
+    QTest::mouseClick(QtWidget(Form1->Button2), Qt::LeftButton);
+    EXPECT_EQ(Form1->Edit2->Hint(), "");
+    EXPECT_EQ(Form1->Edit3->Hint(), "");
+}
+
+// Label19 runs past the window's edge; each axis value's tooltip holds it whole, and the chart's
+// tooltip tells which curve is which, as its description does.
+TEST_F(ReportTest, TheAxisValuesAndTheChartsLegendAreOnePointerAway)
+{
+    Calculate("1", "1", "2");
+    EXPECT_EQ(Form1->Label19->Caption(), "33,3333333333333");
+    const TBounds last = Form1->Label19->Bounds();
+    EXPECT_GT(last.left + last.width, MainWindowLayout.clientWidth) << "the value runs past the edge";
+    const TLabel* const values[] = {Form1->Label16, Form1->Label17, Form1->Label18, Form1->Label19};
+    for (const TLabel* value : values)
+        EXPECT_EQ(value->Hint(), value->Caption()) << value->Name();
+
+    Calculate("0,5");
+    EXPECT_EQ(Form1->Image1->Hint(), Form1->Image1->Description());
+    EXPECT_EQ(Form1->Image1->Hint(),
+              "Кривых: 2; t1 = 1; t2 = 2. Чёрная: k = 1. Зелёная: k = 0,5. "
+              "Под осью t/(t1 + t2): 8,33333333333333; 16,6666666666667; 25; 33,3333333333333.");
+
+    QTest::mouseClick(QtWidget(Form1->Button2), Qt::LeftButton);
+    for (const TLabel* value : values)
+        EXPECT_EQ(value->Hint(), "") << value->Name();
+    EXPECT_EQ(Form1->Image1->Hint(), "Сетка без кривых.");
+}
+
+// «Очистить» starts over where the program starts: in the k box, so that the next Tab goes to
+// t1, not to «Выход».
+TEST_F(ReportTest, AfterAClearTheFocusIsInTheKBox)
+{
+    Calculate("2");
+    QtWidget(Form1->Button2)->setFocus();
+    QTest::keyClick(QtWidget(Form1->Button2), Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), QtWidget(Form1->Edit1));
+    EXPECT_EQ(Form1->ActiveControl(), Form1->Edit1);
+    QTest::keyClicks(QApplication::focusWidget(), "3");
+    EXPECT_EQ(Form1->Edit1->Text(), "3");
+}
+
+// A short message makes a narrow box; it is still as wide as its caption in bold, with
+// room for a title bar's icon and buttons (each about 24 pixels at 96 dpi).
+TEST_F(ReportTest, TheErrorBoxIsAsWideAsItsCaptionNeeds)
+{
+    Automation::BoxCatcher catcher;
+    // The shortest text a box can have.
+    Form1->Button1->OnClick = [] { throw Exception("!"); };
+    QTest::mouseClick(QtWidget(Form1->Button1), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QtBoxes(catcher).size(), 1u);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int caption = QFontMetrics(bold).horizontalAdvance(QtBoxes(catcher).front().caption);
+    EXPECT_GE(QtBoxes(catcher).front().size.width(), caption + 4 * 24);
+}
+
+// --- The table on the clipboard -------------------------------------------------------------
+
+TEST_F(ReportTest, TheTableOfTheLastCurveGoesToTheClipboardAsASpreadsheetTakesIt)
+{
+    Calculate("1", "1", "2");
+    QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const std::vector<std::string> lines = Lines(Clipboard());
+    ASSERT_EQ(lines.size(), 101u);
+    EXPECT_TRUE(Clipboard().ends_with("\n"));
+    EXPECT_EQ(lines[0], "t\tt/(t1+t2)\tU");
+    // Point 4 of k = 1, t1 + t2 = 3: X = 4/3, U = 1 - exp(-1/3), as the window writes numbers.
+    EXPECT_EQ(lines[4], "4\t1,33333333333333\t0,283468689426211");
+    for (int t = 1; t <= CurvePointCount; ++t) {
+        const CurvePoint& point = CurvePointAt(t);
+        EXPECT_EQ(lines[static_cast<std::size_t>(t)],
+                  std::to_string(t) + "\t" + FloatToStrF(point.X, ffGeneral, 15) + "\t" + FloatToStrF(point.U, ffGeneral, 15))
+            << "t = " << t;
+    }
+}
+
+// Nothing is copied before a curve, after a clear, or of a calculation that stopped part-way:
+// the last whole curve's table it is.
+TEST_F(ReportTest, OnlyAWholeCurvesTableIsCopied)
+{
+    const auto copy = [] {
+        QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+    };
+    copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Untouched) << "before any curve";
+
+    Calculate("2");
+    copy();
+    const std::string whole = Clipboard();
+    ASSERT_EQ(Lines(whole).size(), 101u);
+
+    // k = -10000 with t1 + t2 = 10: from t = 20 on the exponential overflows, after points
+    // 1 ... 19 of the table have been rewritten.
+    Automation::BoxCatcher catcher;
+    Calculate("-10000");
+    ASSERT_EQ(QtBoxes(catcher).size(), 1u);
+    EXPECT_EQ(QtBoxes(catcher).front().text, "Floating point overflow.");
+    ASSERT_NE(CurvePointAt(12).U, 0.0) << "the failed calculation rewrote the table's first points";
+    // The box had the window's activation; a window manager hands it back, here the test does.
+    QtWidget(Form1)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(Form1)));
+    QGuiApplication::clipboard()->setText(Untouched);
+    copy();
+    EXPECT_EQ(Clipboard(), whole);
+
+    QTest::mouseClick(QtWidget(Form1->Button2), Qt::LeftButton);
+    QGuiApplication::clipboard()->setText(Untouched);
+    copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Untouched) << "after a clear";
+}
+
+TEST_F(ReportTest, TheChartsContextMenuCopiesTheTableAndOffersToSaveThePicture)
+{
+    Calculate("2");
+    QStringList items;
+    const bool shown = WithPopup(
+        [] {
+            const QPoint at(200, 100);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, QtWidget(Form1->Image1)->mapToGlobal(at));
+            QApplication::sendEvent(QtWidget(Form1->Image1), &menu);
+        },
+        [&items](QMenu& menu) {
+            for (QAction* action : menu.actions())
+                items << action->text();
+            for (QAction* action : menu.actions()) {
+                if (action->text().startsWith(QStringLiteral("Копировать таблицу значений"))) {
+                    menu.setActiveAction(action);
+                    QTest::keyClick(&menu, Qt::Key_Return);
+                    return;
+                }
+            }
+        });
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(items.size(), 3) << items.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(items[0], QStringLiteral("Копировать"));
+    EXPECT_TRUE(items[1].startsWith(QStringLiteral("Копировать таблицу значений\t"))) << items[1].toStdString();
+    EXPECT_TRUE(items[2].startsWith(QStringLiteral("Сохранить рисунок…\t"))) << items[2].toStdString();
+    EXPECT_EQ(Lines(Clipboard()).size(), 101u);
+}
+
+// --- The picture ----------------------------------------------------------------------------
+
+// Ctrl+S saves the chart with its axis texts, as the window shows them, as a PNG file.
+TEST_F(ReportTest, ThePictureIsSavedAsTheWindowShowsIt)
+{
+    Calculate("2");
+    Calculate("0,5");
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("отчёт.png"));
+    QString offered;
+    AnswerFileDialog(path, &offered);
+    Automation::BoxCatcher catcher;
+    QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QtBoxes(catcher).empty());
+    EXPECT_EQ(QFileInfo(offered).fileName(), QStringLiteral("График.png"));
+
+    QImage saved(path);
+    ASSERT_FALSE(saved.isNull()) << "no picture at " << path.toStdString();
+    const TBounds area = ChartWithAxisTexts;
+    ASSERT_EQ(saved.size(), QSize(area.width, area.height));
+    const QImage window = Grab().copy(area.left, area.top, area.width, area.height);
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), window);
+    // Only the picture is there, nothing written beside it.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("отчёт.png")});
+}
+
+// A file that cannot be written is reported in the error box and leaves nothing behind: no file
+// can be made in /proc, whoever the user is.
+TEST_F(ReportTest, APictureThatCannotBeWrittenIsReportedAndLeavesNoFile)
+{
+    Calculate("2");
+    const QString path = QStringLiteral("/proc/график.png");
+    AnswerFileDialog(path, nullptr);
+    Automation::BoxCatcher catcher;
+    QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QtBoxes(catcher).size(), 1u);
+    const QString text = QtBoxes(catcher).front().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Не удалось сохранить файл «") + path + QStringLiteral("»: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1Char('.'))) << text.toStdString();
+    EXPECT_EQ(QtBoxes(catcher).front().icon, QMessageBox::Critical);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    // The window goes on.
+    QtWidget(Form1)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(Form1)));
+    Calculate("1");
+    EXPECT_EQ(QtBoxes(catcher).size(), 1u);
+}
+
+} // namespace
