@@ -5,6 +5,7 @@ project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$project_root/build"
 sanitize_dir="$project_root/build-sanitize"
 fuzz_dir="$project_root/build-fuzz"
+soft_dir="$project_root/build-soft"
 
 # Installs the Debian packages of the arguments that are not installed yet.
 ensure_packages() {
@@ -66,6 +67,19 @@ e2e_packages=(xvfb xauth openbox dbus-daemon xdotool xclip x11-utils wmctrl imag
 # What building and checking the Debian package needs: dpkg-shlibdeps for its dependencies, file,
 # with which CPack finds the binaries to ask it about, and desktop-file-validate.
 package_packages=(dpkg-dev file desktop-file-utils)
+
+# What the differential tests compare the extended arithmetic with: MPFR (test-only).
+numeric_test_packages=(libmpfr-dev)
+
+# What the cross builds need: for 64-bit ARM Debian's cross compiler and qemu's user-mode
+# emulator, for WebAssembly Emscripten and Node; for both, GoogleTest's sources, which they
+# build for their processor.
+aarch64_packages=(g++-aarch64-linux-gnu qemu-user googletest cmake ninja-build)
+wasm_packages=(emscripten nodejs googletest cmake ninja-build)
+aarch64_dir="$project_root/build-aarch64"
+wasm_dir="$project_root/build-wasm"
+# Debian's Emscripten finds its Node modules here.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 # What the fuzz build needs besides: clang with its libFuzzer and sanitizer runtimes.
 fuzz_packages=(clang libclang-rt-14-dev)
