@@ -23,10 +23,13 @@ try {
     await typeInto(page, 'Edit1', k);
     await click(page, 'Button1');
   }
+  // The pointer off the window, so that no button shows it hovering.
+  await page.mouse.move(2, 2);
   await page.screenshot({ path: path.join(output, 'web-curves.png') });
 
   await click(page, 'Button2');
   await click(page, 'Button1');
+  await page.mouse.move(2, 2);
   await page.screenshot({ path: path.join(output, 'web-error.png') });
   console.log(`web-window.png, web-curves.png and web-error.png in ${output}`);
 } finally {
