@@ -119,3 +119,43 @@ build_windows() {
     build_tree "$windows_dir" -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/toolchains/mingw-w64-x86_64.cmake" \
         -DOPERATOR_RELIABILITY_BACKEND=Win32 "$@"
 }
+
+# --- The web edition ---------------------------------------------------------------------------
+# Debian's Emscripten builds the program for the page, and Debian's Chromium runs the browser
+# tests; rsvg-convert, which the program's build asks for whatever the edition. Node.js with its
+# own npm is the machine's: Debian's npm package would conflict with it.
+web_packages=(cmake ninja-build emscripten librsvg2-bin)
+web_test_packages=(chromium)
+web_dir="$project_root/build-web"
+web_site_dir="$web_dir/site"
+
+# Node.js and npm come with the machine; say so plainly where they are missing.
+ensure_node() {
+    if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+        echo "The web edition needs Node.js with its npm (node and npm on PATH)." >&2
+        return 1
+    fi
+}
+
+# Configures and builds the site into build-web/site/. Emscripten's own tools are Node
+# programs that look for their modules where Debian puts them.
+build_web() {
+    NODE_PATH=/usr/share/nodejs emcmake cmake -S "$project_root" -B "$web_dir" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DOPERATOR_RELIABILITY_BACKEND=Web >/dev/null
+    NODE_PATH=/usr/share/nodejs cmake --build "$web_dir"
+}
+
+# The browser tests' own packages, as package-lock.json pins them; puppeteer-core drives the
+# system's Chromium and never downloads a browser.
+install_web_test_packages() {
+    (cd "$project_root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
+
+# The browser tests against the built site, with the Linux driver of build/ for the reference
+# rasters and messages.
+run_web_tests() {
+    (cd "$project_root/tests/web" &&
+        OPERATOR_RELIABILITY_SITE="$web_site_dir" \
+        OPERATOR_RELIABILITY_DRIVER="$build_dir/tools/operator-reliability-driver" \
+        node --test --test-concurrency="$(nproc)" ./*.test.mjs)
+}

@@ -37,3 +37,10 @@ build_tree "$fuzz_dir" -DOPERATOR_RELIABILITY_FUZZ=ON -DCMAKE_CXX_COMPILER=clang
 ctest --test-dir "$fuzz_dir" --output-on-failure -j "$(nproc)"
 
 "$project_root/scripts/test-windows.sh"
+
+# The web edition: the site built with Emscripten, then its tests in headless Chromium.
+ensure_packages "${web_packages[@]}" "${web_test_packages[@]}"
+ensure_node
+build_web
+install_web_test_packages
+run_web_tests
