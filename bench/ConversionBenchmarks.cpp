@@ -11,6 +11,17 @@
 
 namespace {
 
+// The value, hidden from the optimiser, which must assume the copy changed and so can neither
+// fold the call on it nor hoist it out of the loop. DoNotOptimize on a double itself is not
+// enough: with GCC 12 it lets the store of the value be dropped and a stale slot be read.
+template <typename T>
+T Opaque(T value)
+{
+    benchmark::DoNotOptimize(&value);
+    benchmark::ClobberMemory();
+    return value;
+}
+
 constexpr std::string_view texts[] = {
     "2,5", "1", "0,5", "33,3333333333333", "1E-5", "  12,5 ", "100", "0,625", "-2,5", "8,33333333333333",
 };
@@ -19,8 +30,7 @@ void BM_StrToFloat(benchmark::State& state)
 {
     for (auto _ : state) {
         for (std::string_view text : texts) {
-            benchmark::DoNotOptimize(text);
-            double value = StrToFloat(text, U',');
+            double value = StrToFloat(Opaque(text), U',');
             benchmark::DoNotOptimize(value);
         }
     }
@@ -57,8 +67,7 @@ void BM_FloatToStr(benchmark::State& state)
 {
     for (auto _ : state) {
         for (double value : values) {
-            benchmark::DoNotOptimize(value);
-            std::string text = FloatToStrF(value, ffGeneral, 15, U',');
+            std::string text = FloatToStrF(Opaque(value), ffGeneral, WindowNumberDigits, U',');
             benchmark::DoNotOptimize(text.data());
         }
     }

@@ -1,7 +1,9 @@
-// CalculateCurve beside its floor: the 100 extended-precision exponentials it cannot avoid.
+// CalculateCurve beside its floor, the 100 extended-precision exponentials it cannot avoid: the
+// C library's, which the program once called, and its own.
 
 #include "model/Curve.h"
 #include "platform/numeric/Checked.h"
+#include "platform/numeric/Exponential.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -34,9 +36,26 @@ void BM_CalculateCurve(benchmark::State& state)
 }
 BENCHMARK(BM_CalculateCurve);
 
-// The same 100 arguments, -k * (t / (t1 + t2) - 1) in extended precision, to the exponential
-// alone.
+// The same 100 arguments, -k * (t / (t1 + t2) - 1), to the C library's long double exp alone:
+// the floor the program had when it called it.
 void BM_ExplFloor(benchmark::State& state)
+{
+    std::array<long double, CurvePointCount> arguments{};
+    const long double sum = static_cast<long double>(t1) + t2;
+    for (int t = 1; t <= CurvePointCount; ++t)
+        arguments[static_cast<std::size_t>(t - 1)] = (t / sum - 1) * -static_cast<long double>(k);
+    for (auto _ : state) {
+        for (long double argument : arguments) {
+            benchmark::DoNotOptimize(argument);
+            long double result = std::exp(argument);
+            benchmark::DoNotOptimize(result);
+        }
+    }
+}
+BENCHMARK(BM_ExplFloor);
+
+// The same 100 arguments to the program's own exponential, correctly rounded.
+void BM_Exp(benchmark::State& state)
 {
     std::array<Extended, CurvePointCount> arguments{};
     const Extended sum = Extended{t1} + t2;
@@ -45,11 +64,11 @@ void BM_ExplFloor(benchmark::State& state)
     for (auto _ : state) {
         for (Extended argument : arguments) {
             benchmark::DoNotOptimize(argument);
-            Extended result = std::exp(argument);
+            Extended result = Exp(argument);
             benchmark::DoNotOptimize(result);
         }
     }
 }
-BENCHMARK(BM_ExplFloor);
+BENCHMARK(BM_Exp);
 
 } // namespace

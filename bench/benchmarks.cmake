@@ -7,6 +7,7 @@ add_executable(operator-reliability-bench
     ${CMAKE_CURRENT_LIST_DIR}/CurveBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChartBenchmarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConversionBenchmarks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExtendedBenchmarks.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
 target_include_directories(operator-reliability-bench PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(operator-reliability-bench

@@ -8,7 +8,8 @@
 #
 # Usage: bench/benchmarks.sh [REPETITIONS]
 #   REPETITIONS defaults to 5; BENCH_CPU names the core (default: the last one); the JSON of
-#   the run is kept in build-release/benchmarks.json.
+#   the run is kept in build-release/benchmarks.json, and that of the software extended type's
+#   build (build-release-soft/, no window) in build-release-soft/benchmarks.json.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
@@ -17,18 +18,28 @@ repetitions=${1:-5}
 cpu=${BENCH_CPU:-$(($(nproc) - 1))}
 release_dir=$project_root/build-release
 results=$release_dir/benchmarks.json
+soft_release_dir=$project_root/build-release-soft
+soft_results=$soft_release_dir/benchmarks.json
 
 ensure_packages "${build_packages[@]}"
 cmake -S "$project_root" -B "$release_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$release_dir" --target operator-reliability-bench >/dev/null
+cmake -S "$project_root" -B "$soft_release_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DOPERATOR_RELIABILITY_BACKEND=None -DOPERATOR_RELIABILITY_SOFT_EXTENDED=ON >/dev/null
+cmake --build "$soft_release_dir" --target operator-reliability-bench >/dev/null
 
 taskset -c "$cpu" "$release_dir/bench/operator-reliability-bench" \
     --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
     --benchmark_format=json >"$results"
+# The software type's curve right after, on the same core, with the same floors.
+taskset -c "$cpu" "$soft_release_dir/bench/operator-reliability-bench" \
+    --benchmark_filter='BM_(CalculateCurve|ExplFloor|Exp)$' \
+    --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+    --benchmark_format=json >"$soft_results"
 
 # Google Benchmark writes one key a line, an object per repetition and per aggregate. A figure is
 # the median of its repetitions, with their spread, the lowest to the highest.
-awk -v repetitions="$repetitions" -v cpu="$cpu" '
+awk -v repetitions="$repetitions" -v cpu="$cpu" -v soft="$soft_results" '
 function ns(time, unit) { return time * scale[unit] }
 function require(name) {
     if (!(name in median)) {
@@ -63,6 +74,8 @@ BEGIN { scale["ns"] = 1; scale["us"] = 1e3; scale["ms"] = 1e6; scale["s"] = 1e9 
 /^ *\}/ {
     if (!("run_name" in field)) next
     name = field["run_name"]
+    if (FILENAME == soft)
+        name = "soft:" name
     if (field["run_type"] == "iteration") {
         t = ns(field["real_time"], field["time_unit"])
         if (!(name in lowest) || t < lowest[name]) lowest[name] = t
@@ -84,6 +97,19 @@ END {
     print "|---|---|---|---|"
     printf "| `BM_CalculateCurve`, 100 points | 1.3 × its floor | %s | %.2f × floor: %s |\n", figure("BM_CalculateCurve"), curve / expl, verdict(curve <= 1.3 * expl)
     printf "| `BM_ExplFloor`: the same 100 `expl` alone | | %s | 1 |\n", figure("BM_ExplFloor")
+    ownExp = nanoseconds("BM_Exp")
+    printf "| `BM_Exp`: the same 100 arguments to the own exponential | the floor | %s | %.2f × floor: %s |\n", figure("BM_Exp"), ownExp / expl, verdict(ownExp <= expl)
+    softCurve = nanoseconds("soft:BM_CalculateCurve"); softExpl = nanoseconds("soft:BM_ExplFloor")
+    printf "| `BM_CalculateCurve`, software extended type | 3 × the hardware one; 1.3 × its floor | %s | %.2f × hardware: %s; %.2f × floor (%s): %s |\n", figure("soft:BM_CalculateCurve"), softCurve / curve, verdict(softCurve <= 3 * curve), softCurve / softExpl, show(softExpl), verdict(softCurve <= 1.3 * softExpl)
+    printf "| `BM_Exp`, software extended type | | %s | |\n", figure("soft:BM_Exp")
+    split("Add Multiply Divide", operations, " ")
+    for (i = 1; i <= 3; ++i) {
+        softOperation = value["BM_Soft" operations[i], "per_operation"] * 1e9
+        hardwareOperation = value["BM_Hardware" operations[i], "per_operation"] * 1e9
+        printf "| %s per operation: software (`BM_Soft%s`) | 5 × the x87 unit (`BM_Hardware%s`, %s) | %s | %.2f × hardware: %s |\n",
+            tolower(operations[i]), operations[i], operations[i], show(hardwareOperation), show(softOperation),
+            softOperation / hardwareOperation, verdict(softOperation <= 5 * hardwareOperation)
+    }
     printf "| heap allocations per `CalculateCurve` | none | %g | %s |\n", value["BM_CalculateCurve", "allocations"], verdict(value["BM_CalculateCurve", "allocations"] + 0 == 0)
     printf "| `BM_PlotCurve` on the grid | | %s | |\n", figure("BM_PlotCurve")
     printf "| heap allocations per `PlotCurve` | none | %g | %s |\n", value["BM_PlotCurve", "allocations"], verdict(value["BM_PlotCurve", "allocations"] + 0 == 0)
@@ -102,4 +128,4 @@ END {
     printf "| `BM_RepaintFloor`: one repaint of the picture alone | | %s | 1 |\n", figure("BM_RepaintFloor")
     printf "| `BM_CalculateCommandLongText`: a mebibyte pasted into the k box, to its error box | | %s | the box holds %d characters |\n",
         figure("BM_CalculateCommandLongText"), value["BM_CalculateCommandLongText", "box_chars"]
-}' "$results"
+}' "$results" "$soft_results"

@@ -5,6 +5,7 @@ project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$project_root/build"
 sanitize_dir="$project_root/build-sanitize"
 fuzz_dir="$project_root/build-fuzz"
+soft_dir="$project_root/build-soft"
 
 # Installs the Debian packages of the arguments that are not installed yet.
 ensure_packages() {
@@ -67,6 +68,19 @@ e2e_packages=(xvfb xauth openbox dbus-daemon xdotool xclip x11-utils wmctrl imag
 # with which CPack finds the binaries to ask it about, and desktop-file-validate.
 package_packages=(dpkg-dev file desktop-file-utils)
 
+# What the differential tests compare the extended arithmetic with: MPFR (test-only).
+numeric_test_packages=(libmpfr-dev)
+
+# What the cross builds need: for 64-bit ARM Debian's cross compiler and qemu's user-mode
+# emulator, for WebAssembly Emscripten and Node; for both, GoogleTest's sources, which they
+# build for their processor.
+aarch64_packages=(g++-aarch64-linux-gnu qemu-user googletest cmake ninja-build)
+wasm_packages=(emscripten nodejs googletest cmake ninja-build)
+aarch64_dir="$project_root/build-aarch64"
+wasm_dir="$project_root/build-wasm"
+# Debian's Emscripten finds its Node modules here.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
 # What the fuzz build needs besides: clang with its libFuzzer and sanitizer runtimes.
 fuzz_packages=(clang libclang-rt-14-dev)
 
@@ -104,4 +118,44 @@ wine_packages=(wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick i
 build_windows() {
     build_tree "$windows_dir" -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/toolchains/mingw-w64-x86_64.cmake" \
         -DOPERATOR_RELIABILITY_BACKEND=Win32 "$@"
+}
+
+# --- The web edition ---------------------------------------------------------------------------
+# Debian's Emscripten builds the program for the page, and Debian's Chromium runs the browser
+# tests; rsvg-convert, which the program's build asks for whatever the edition. Node.js with its
+# own npm is the machine's: Debian's npm package would conflict with it.
+web_packages=(cmake ninja-build emscripten librsvg2-bin)
+web_test_packages=(chromium)
+web_dir="$project_root/build-web"
+web_site_dir="$web_dir/site"
+
+# Node.js and npm come with the machine; say so plainly where they are missing.
+ensure_node() {
+    if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+        echo "The web edition needs Node.js with its npm (node and npm on PATH)." >&2
+        return 1
+    fi
+}
+
+# Configures and builds the site into build-web/site/. Emscripten's own tools are Node
+# programs that look for their modules where Debian puts them.
+build_web() {
+    NODE_PATH=/usr/share/nodejs emcmake cmake -S "$project_root" -B "$web_dir" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DOPERATOR_RELIABILITY_BACKEND=Web >/dev/null
+    NODE_PATH=/usr/share/nodejs cmake --build "$web_dir"
+}
+
+# The browser tests' own packages, as package-lock.json pins them; puppeteer-core drives the
+# system's Chromium and never downloads a browser.
+install_web_test_packages() {
+    (cd "$project_root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
+
+# The browser tests against the built site, with the Linux driver of build/ for the reference
+# rasters and messages.
+run_web_tests() {
+    (cd "$project_root/tests/web" &&
+        OPERATOR_RELIABILITY_SITE="$web_site_dir" \
+        OPERATOR_RELIABILITY_DRIVER="$build_dir/tools/operator-reliability-driver" \
+        node --test --test-concurrency="$(nproc)" ./*.test.mjs)
 }

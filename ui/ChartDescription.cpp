@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int NumberDigits = 15;  // as the axis values are written
-
 // The feminine form: "кривая" (a curve) is feminine.
 std::string_view ColourName(TColor colour)
 {
@@ -23,7 +21,7 @@ std::string_view ColourName(TColor colour)
     return "Цветная";
 }
 
-std::string Number(double value) { return FloatToStrF(value, ffGeneral, NumberDigits); }
+std::string Number(double value) { return FloatToStrF(value, ffGeneral, WindowNumberDigits); }
 
 } // namespace
 

@@ -20,7 +20,6 @@ namespace {
 // The axis values stand under the black grid lines at x = 100, 200, 300 and 400, where t is a
 // quarter, a half, three quarters and all of the 100 points.
 constexpr std::array<int, 4> AxisLabelTimes{25, 50, 75, 100};
-constexpr int AxisLabelDigits = 15;
 
 // The colours of a round of three curves; CurveCounter counts 1, 2, 3 and starts over.
 constexpr std::array<TColor, 3> CurveColours{clBlack, clGreen, clRed};
@@ -81,7 +80,7 @@ void TForm1::Button1Click()
     TLabel* const axisLabels[] = {Label16, Label17, Label18, Label19};
     std::array<std::string, AxisLabelTimes.size()> axisValues;
     for (std::size_t i = 0; i < AxisLabelTimes.size(); ++i) {
-        axisValues[i] = FloatToStrF(CurvePointAt(AxisLabelTimes[i]).X, ffGeneral, AxisLabelDigits);
+        axisValues[i] = FloatToStrF(CurvePointAt(AxisLabelTimes[i]).X, ffGeneral, WindowNumberDigits);
         axisLabels[i]->SetCaption(axisValues[i]);
         // The last one runs past the window's edge; the whole value is one pointer away.
         axisLabels[i]->SetHint(axisValues[i]);

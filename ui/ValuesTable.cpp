@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int NumberDigits = 15;  // as the axis values are written
-
 constexpr std::string_view Header = "t\tt/(t1+t2)\tU\n";
 
 } // namespace
@@ -18,9 +16,9 @@ std::string ValuesTable(std::span<const CurvePoint, CurvePointCount> points)
     for (std::size_t i = 0; i < points.size(); ++i) {
         text += std::to_string(i + 1);
         text += '\t';
-        text += FloatToStrF(points[i].X, ffGeneral, NumberDigits);
+        text += FloatToStrF(points[i].X, ffGeneral, WindowNumberDigits);
         text += '\t';
-        text += FloatToStrF(points[i].U, ffGeneral, NumberDigits);
+        text += FloatToStrF(points[i].U, ffGeneral, WindowNumberDigits);
         text += '\n';
     }
     return text;

@@ -61,7 +61,8 @@ TForm::TForm(const TFormDescription& description)
             control.SetHint(options.hint);
     }
 
-    std::ranges::stable_sort(tabStops, {}, &std::pair<int, TControl*>::first);
+    // Not the ranges algorithms: Emscripten's C++ library has neither of the two used here.
+    std::stable_sort(tabStops.begin(), tabStops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<TControl*> cycle;
     for (const auto& stop : tabStops)
         cycle.push_back(stop.second);
@@ -90,7 +91,7 @@ void TApplication::RemoveForm(TForm* form)
     if (m_mainForm == form)
         m_mainForm = nullptr;
     // Out of the list before it is destroyed, so that nothing its destruction sets off finds it.
-    const auto owned = std::ranges::find_if(m_forms, [form](const std::unique_ptr<TForm>& f) { return f.get() == form; });
+    const auto owned = std::find_if(m_forms.begin(), m_forms.end(), [form](const std::unique_ptr<TForm>& f) { return f.get() == form; });
     if (owned == m_forms.end())
         return;
     std::unique_ptr<TForm> leaving = std::move(*owned);

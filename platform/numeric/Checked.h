@@ -9,33 +9,23 @@
 // NaN operands, which pass through; underflow and denormal results; inexact results.
 
 #include "Exceptions.h"
+#include "Exponential.h"
+#include "Extended.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
-
-// Every intermediate of the program is one of these; every stored value is a double.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "the arithmetic relies on the 80-bit extended format: a 64-bit mantissa");
 
 namespace Checked {
 
 namespace Detail {
 
-// Every magnitude up to the largest double is finite: the usual case, decided by comparing with
-// a constant that is itself a double. The x87 unit loads that in one short step, where the
-// library's classifications compare with the largest extended value, a slow ten-byte load.
-inline bool WithinDoubleRange(Extended x) { return std::fabs(x) <= std::numeric_limits<double>::max(); }
-
 inline Extended Checked(Extended result, Extended a, Extended b)
 {
-    if (WithinDoubleRange(result)) [[likely]]
+    if (result.IsWithinDoubleRange()) [[likely]]
         return result;
-    if (std::isnan(result)) {
-        if (!std::isnan(a) && !std::isnan(b))
+    if (result.IsNaN()) {
+        if (!a.IsNaN() && !b.IsNaN())
             throw EInvalidOp();
-    } else if (std::isinf(result) && std::isfinite(a) && std::isfinite(b)) {
+    } else if (result.IsInfinity() && a.IsFinite() && b.IsFinite()) {
         throw EOverflow();
     }
     return result;
@@ -55,27 +45,29 @@ inline Extended Divide(Extended dividend, Extended divisor)
     return Detail::Checked(dividend / divisor, dividend, divisor);
 }
 
-// The exponential in extended precision; a result beyond the extended range is an overflow, a
+// The exponential, correctly rounded; a result beyond the extended range is an overflow, a
 // result below it is zero or denormal.
 inline Extended Exp(Extended x)
 {
-    // Classified before the call, since no x87 register survives one: keeping x for after it
-    // would cost a slow ten-byte save.
-    const bool finite = Detail::WithinDoubleRange(x) || std::isfinite(x);
-    const Extended result = std::exp(x);
-    if (!Detail::WithinDoubleRange(result) && std::isinf(result) && finite)
+    // Classified as bits, which the exponential takes and gives anyway: on the x87 unit each
+    // classification of an Extended would cost a store and a load.
+    const Float80::Bits argument = x.Bits();
+    const Float80::Bits result = Float80::Exp(argument);
+    if (Float80::IsInfinity(result) && Float80::Exponent(argument) != Float80::MaxExponent)
         throw EOverflow();
-    return result;
+    return Extended::FromBits(result);
 }
 
 // The smallest magnitude that rounds to infinity when stored: halfway between the largest double,
-// (2^53 - 1) * 2^971, and 2^1024. The tie goes to the even neighbour, 2^1024.
-inline constexpr Extended DoubleOverflowThreshold = 0x1p1024L - 0x1p970L;
+// (2^53 - 1) * 2^971, and 2^1024, which is (2^64 - 2^10) * 2^960. The tie goes to the even
+// neighbour, 2^1024.
+inline const Extended DoubleOverflowThreshold =
+    Extended::FromBits(Float80::Pack(false, Float80::Bias + 1023, ~std::uint64_t{0} << 10));
 
 // Rounds to the nearest double, as every store does.
 inline double ToDouble(Extended x)
 {
-    if (!Detail::WithinDoubleRange(x) && std::isfinite(x) && std::fabs(x) >= DoubleOverflowThreshold)
+    if (!x.IsWithinDoubleRange() && x.IsFinite() && (x >= DoubleOverflowThreshold || x <= -DoubleOverflowThreshold))
         throw EOverflow();
     return static_cast<double>(x);
 }
@@ -84,9 +76,9 @@ inline double ToDouble(Extended x)
 // 32-bit range; anything else, NaN included, is an invalid operation.
 inline std::int32_t Trunc(Extended x)
 {
-    if (!(x > -0x1p31L - 1 && x < 0x1p31L))
+    if (!(x > -2147483649.0 && x < 2147483648.0))
         throw EInvalidOp();
-    return static_cast<std::int32_t>(x);
+    return static_cast<std::int32_t>(x.Truncate());
 }
 
 } // namespace Checked

@@ -1,7 +1,7 @@
 #pragma once
 
 // Vertices of whole curves, computed independently by tests/oracle/chart_oracle.py (which
-// prints these rows): U at 50 digits rounded to double, X and the scale as exact rationals
+// prints these rows): U from the exact model of the arithmetic, X and the scale as exact rationals
 // rounded as the program rounds them, each truncation exact.
 
 #include <vector>

@@ -3,6 +3,7 @@
 file(MAKE_DIRECTORY ${WORK_DIR})
 file(REMOVE ${WORK_DIR}/chart.ppm)
 file(WRITE ${WORK_DIR}/commands "curve 2 5 5\ngrid\npen 008000\nplot\nraster chart.ppm\n")
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 execute_process(COMMAND ${EMULATOR} ${DRIVER}
                 INPUT_FILE ${WORK_DIR}/commands
                 OUTPUT_VARIABLE answers

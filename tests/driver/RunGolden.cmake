@@ -1,5 +1,6 @@
 # Runs one golden script through the driver and compares its answers with the expected ones.
 file(MAKE_DIRECTORY ${WORK_DIR})
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 execute_process(COMMAND ${EMULATOR} ${DRIVER}
                 INPUT_FILE ${SCRIPT}
                 OUTPUT_FILE ${WORK_DIR}/actual

@@ -177,14 +177,23 @@ e2e_start_display() {
     cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
     (umask 077 && : >"$E2E_DIR/server.auth" && : >"$E2E_DIR/Xauthority")
     xauth -q -f "$E2E_DIR/server.auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
-    mkfifo "$E2E_DIR/displayfd"
-    # -displayfd picks a free display and writes its number once it accepts connections.
-    Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset -auth "$E2E_DIR/server.auth" \
-        3>"$E2E_DIR/displayfd" >"$E2E_DIR/xvfb.log" 2>&1 &
-    E2E_HELPER_PIDS+=($!)
-    local number
-    read -r -t "$E2E_WAIT_SECONDS" number <"$E2E_DIR/displayfd" ||
-        e2e_fail "Xvfb did not start within $E2E_WAIT_SECONDS s"
+    # -displayfd picks a free display and writes its number once it accepts connections. Two
+    # servers starting at once can pick the same number, and the one that loses the display's
+    # lock ends ("Server is already active for display"): that one is started again.
+    local number='' attempt
+    for attempt in 1 2 3 4 5; do
+        rm -f "$E2E_DIR/displayfd"
+        mkfifo "$E2E_DIR/displayfd"
+        Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset -auth "$E2E_DIR/server.auth" \
+            3>"$E2E_DIR/displayfd" >"$E2E_DIR/xvfb.log" 2>&1 &
+        E2E_HELPER_PIDS+=($!)
+        number=''
+        read -r -t "$E2E_WAIT_SECONDS" number <"$E2E_DIR/displayfd" || true
+        [[ $number =~ ^[0-9]+$ ]] && break
+        grep -q 'already active' "$E2E_DIR/xvfb.log" ||
+            e2e_fail "Xvfb did not start within $E2E_WAIT_SECONDS s: $(tail -n 3 "$E2E_DIR/xvfb.log")"
+        e2e_log "Xvfb lost its display to another server (attempt $attempt); starting it again"
+    done
     [[ $number =~ ^[0-9]+$ ]] || e2e_fail "Xvfb reported display '$number'"
     export DISPLAY=:$number XAUTHORITY=$E2E_DIR/Xauthority
     xauth -q add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie"

@@ -21,8 +21,8 @@ struct ReferencePoint {
     double U, X;
 };
 
-// From tests/oracle/curve_oracle.py: U from the formula at 50 digits, rounded to double; X from
-// exact rationals rounded to the extended mantissa and then to double, as the model rounds.
+// From tests/oracle/curve_oracle.py: every step of the model an exact rational rounded to the
+// extended format, the exponential correctly rounded to it, U and X then rounded to double.
 constexpr ReferencePoint referencePoints[] = {
     // t1 + t2 = 3: flat up to t = 3, X of point 100 the double nearest 100/3.
     {1, 1, 2, 1, 0x0.0p+0, 0x1.5555555555555p-2},
@@ -71,12 +71,8 @@ TEST(CalculateCurve, PointsMatchAnIndependentReference)
         const CurvePoint& point = CurvePointAt(row.t);
         EXPECT_TRUE(SameDouble(point.X, row.X));
         EXPECT_TRUE(SameDouble(point.T, row.t));
-        // Zeros and the values next to 1 are exact; elsewhere the exponential may differ from
-        // the reference in its last place.
-        if (row.U == 0 || std::fabs(row.U) == 1 || row.U == 0x1.fffffffffffffp-1)
-            EXPECT_TRUE(SameDouble(point.U, row.U));
-        else
-            EXPECT_TRUE(WithinUlps(point.U, row.U, 1));
+        // The exponential is correctly rounded, so every bit is the reference's.
+        EXPECT_TRUE(SameDouble(point.U, row.U));
     }
 }
 
@@ -138,7 +134,7 @@ TEST(CalculateCurve, OverflowStopsAtThePointWhereItArises)
         EXPECT_TRUE(Raises<EOverflow>([&] { CalculateCurve(row.k, row.t1, row.t2); },
                                       "Floating point overflow"));
         const CurvePoint& last = CurvePointAt(row.failingT - 1);
-        EXPECT_TRUE(WithinUlps(last.U, row.lastU, 1));
+        EXPECT_TRUE(SameDouble(last.U, row.lastU));
         EXPECT_TRUE(SameDouble(last.X, row.lastX));
         for (int t = row.failingT; t <= CurvePointCount; ++t) {
             const auto index = static_cast<std::size_t>(t - 1);

@@ -9,36 +9,46 @@
 
 namespace {
 
-constexpr Extended infinity = std::numeric_limits<Extended>::infinity();
-constexpr Extended nan = std::numeric_limits<Extended>::quiet_NaN();
-constexpr Extended extendedUlpBelow2To1024 = 0x1p960L;  // 2^(1024 - 64)
+const Extended infinity = std::numeric_limits<Extended>::infinity();
+const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+
+// 2^exponent, for any exponent of the extended range.
+Extended PowerOfTwo(int exponent)
+{
+    return Extended::FromBits(Float80::Pack(false, Float80::Bias + exponent, Float80::IntegerBit));
+}
 
 TEST(Checked, DivisionByZeroOfEitherSign)
 {
-    EXPECT_TRUE(Raises<EZeroDivide>([] { Checked::Divide(1, 0.0L); }, "Floating point division by zero"));
-    EXPECT_TRUE(Raises<EZeroDivide>([] { Checked::Divide(-1, -0.0L); }, "Floating point division by zero"));
+    EXPECT_TRUE(Raises<EZeroDivide>([] { Checked::Divide(1, 0.0); }, "Floating point division by zero"));
+    EXPECT_TRUE(Raises<EZeroDivide>([] { Checked::Divide(-1, -0.0); }, "Floating point division by zero"));
     // The smallest denormal divisor is no zero, and the quotient fits the extended range.
-    EXPECT_EQ(Checked::Divide(1, std::numeric_limits<double>::denorm_min()), 0x1p1074L);
+    EXPECT_TRUE(Checked::Divide(1, std::numeric_limits<double>::denorm_min()) == PowerOfTwo(1074));
 }
 
 TEST(Checked, StoreToDoubleOverflowsFromTheRoundingMidpoint)
 {
     // Halfway between DBL_MAX and 2^1024 the tie goes to the even 2^1024: an overflow. One
-    // extended ulp below, it rounds down to DBL_MAX.
+    // extended ulp (2^(1024 - 64)) below, it rounds down to DBL_MAX.
     const Extended midpoint = Checked::DoubleOverflowThreshold;
-    EXPECT_EQ(midpoint, static_cast<Extended>(DBL_MAX) + 0x1p970L);
-    EXPECT_EQ(Checked::ToDouble(midpoint - extendedUlpBelow2To1024), DBL_MAX);
-    EXPECT_EQ(Checked::ToDouble(-(midpoint - extendedUlpBelow2To1024)), -DBL_MAX);
+    const Extended below = midpoint - PowerOfTwo(960);
+    EXPECT_TRUE(midpoint == Extended(DBL_MAX) + PowerOfTwo(970));
+    EXPECT_EQ(Checked::ToDouble(below), DBL_MAX);
+    EXPECT_EQ(Checked::ToDouble(-below), -DBL_MAX);
     EXPECT_TRUE(Raises<EOverflow>([&] { Checked::ToDouble(midpoint); }, "Floating point overflow"));
     EXPECT_TRUE(Raises<EOverflow>([&] { Checked::ToDouble(-midpoint); }, "Floating point overflow"));
-    EXPECT_TRUE(Raises<EOverflow>([] { Checked::ToDouble(1e4000L); }, "Floating point overflow"));
+    EXPECT_TRUE(Raises<EOverflow>([] { Checked::ToDouble(PowerOfTwo(13000)); }, "Floating point overflow"));
 }
 
 TEST(Checked, StoreToDoubleLetsUnderflowAndSpecialValuesThrough)
 {
-    EXPECT_TRUE(SameDouble(Checked::ToDouble(1e-400L), 0.0));
-    EXPECT_TRUE(SameDouble(Checked::ToDouble(-1e-400L), -0.0));
-    EXPECT_TRUE(SameDouble(Checked::ToDouble(0x1p-1074L), std::numeric_limits<double>::denorm_min()));
+    EXPECT_TRUE(SameDouble(Checked::ToDouble(PowerOfTwo(-1300)), 0.0));
+    EXPECT_TRUE(SameDouble(Checked::ToDouble(-PowerOfTwo(-1300)), -0.0));
+    EXPECT_TRUE(SameDouble(Checked::ToDouble(PowerOfTwo(-1074)), std::numeric_limits<double>::denorm_min()));
+    // Half the smallest denormal is a tie that goes to the even zero; a little more rounds up.
+    EXPECT_TRUE(SameDouble(Checked::ToDouble(PowerOfTwo(-1075)), 0.0));
+    EXPECT_TRUE(SameDouble(Checked::ToDouble(PowerOfTwo(-1075) + PowerOfTwo(-1130)),
+                           std::numeric_limits<double>::denorm_min()));
     EXPECT_TRUE(SameDouble(Checked::ToDouble(infinity), std::numeric_limits<double>::infinity()));
     EXPECT_TRUE(std::isnan(Checked::ToDouble(nan)));
 }
@@ -49,11 +59,15 @@ TEST(Checked, TruncationKeepsToTheThirtyTwoBitRange)
         Extended value;
         std::int32_t expected;
     };
-    for (const auto& [value, expected] : {Row{2147483647.999L, 2147483647}, Row{-2147483648.999L, -2147483648},
-                                          Row{-0.999L, 0}, Row{3.999L, 3}, Row{-3.999L, -3}}) {
+    // 2147483647.999 and -2147483648.999 as extended values: 2^31 less or more than a
+    // thousandth, formed in extended precision.
+    const Extended thousandth = Extended(1) / 1000;
+    for (const auto& [value, expected] :
+         {Row{Extended(2147483648.0) - thousandth, 2147483647}, Row{Extended(-2147483649.0) + thousandth, -2147483648},
+          Row{-0.999, 0}, Row{3.999, 3}, Row{-3.999, -3}}) {
         EXPECT_EQ(Checked::Trunc(value), expected) << static_cast<double>(value);
     }
-    for (const Extended value : {2147483648.0L, -2147483649.0L, infinity, -infinity, nan, 1e300L}) {
+    for (const Extended value : {Extended(2147483648.0), Extended(-2147483649.0), infinity, -infinity, nan, Extended(1e300)}) {
         EXPECT_TRUE(Raises<EInvalidOp>([&] { Checked::Trunc(value); }, "Invalid floating point operation"))
             << static_cast<double>(value);
     }
@@ -62,29 +76,34 @@ TEST(Checked, TruncationKeepsToTheThirtyTwoBitRange)
 TEST(Checked, ExponentialOverflowsOnlyBeyondTheExtendedRange)
 {
     // ln(LDBL_MAX) = 11356.52...
-    EXPECT_TRUE(std::isfinite(Checked::Exp(11356)));
+    EXPECT_TRUE(Checked::Exp(11356).IsFinite());
     EXPECT_TRUE(Raises<EOverflow>([] { Checked::Exp(11357); }, "Floating point overflow"));
-    EXPECT_EQ(Checked::Exp(-20000), 0);
-    EXPECT_EQ(Checked::Exp(-0.0L), 1);
+    EXPECT_TRUE(Checked::Exp(-20000) == 0);
+    EXPECT_TRUE(Checked::Exp(-0.0) == 1);
+    // Infinite and NaN arguments are no overflow: their results follow from them.
+    EXPECT_TRUE(Checked::Exp(infinity) == infinity);
+    EXPECT_TRUE(Checked::Exp(-infinity) == 0);
+    EXPECT_TRUE(Checked::Exp(nan).IsNaN());
 }
 
 TEST(Checked, NaNFromNumbersIsInvalidButNaNOperandsPassQuietly)
 {
-    EXPECT_TRUE(Raises<EInvalidOp>([] { Checked::Multiply(0, infinity); }, "Invalid floating point operation"));
-    EXPECT_TRUE(Raises<EInvalidOp>([] { Checked::Subtract(infinity, infinity); }, "Invalid floating point operation"));
-    EXPECT_TRUE(Raises<EInvalidOp>([] { Checked::Add(-infinity, infinity); }, "Invalid floating point operation"));
-    EXPECT_TRUE(Raises<EInvalidOp>([] { Checked::Divide(infinity, infinity); }, "Invalid floating point operation"));
-    EXPECT_TRUE(std::isnan(Checked::Multiply(nan, 2)));
-    EXPECT_TRUE(std::isnan(Checked::Add(1, nan)));
-    EXPECT_EQ(Checked::Multiply(infinity, 2), infinity);
+    EXPECT_TRUE(Raises<EInvalidOp>([&] { Checked::Multiply(0, infinity); }, "Invalid floating point operation"));
+    EXPECT_TRUE(Raises<EInvalidOp>([&] { Checked::Subtract(infinity, infinity); }, "Invalid floating point operation"));
+    EXPECT_TRUE(Raises<EInvalidOp>([&] { Checked::Add(-infinity, infinity); }, "Invalid floating point operation"));
+    EXPECT_TRUE(Raises<EInvalidOp>([&] { Checked::Divide(infinity, infinity); }, "Invalid floating point operation"));
+    EXPECT_TRUE(Checked::Multiply(nan, 2).IsNaN());
+    EXPECT_TRUE(Checked::Add(1, nan).IsNaN());
+    EXPECT_TRUE(Checked::Multiply(infinity, 2) == infinity);
 }
 
 TEST(Checked, ArithmeticOverflowsOnlyFromFiniteOperands)
 {
-    EXPECT_TRUE(Raises<EOverflow>([] { Checked::Multiply(1e3000L, 1e3000L); }, "Floating point overflow"));
-    EXPECT_TRUE(Raises<EOverflow>([] { Checked::Add(0x1p16383L, 0x1p16383L); }, "Floating point overflow"));
-    EXPECT_TRUE(Raises<EOverflow>([] { Checked::Divide(1e3000L, 1e-3000L); }, "Floating point overflow"));
-    EXPECT_EQ(Checked::Multiply(0x1p1000L, 0x1p1000L), 0x1p2000L);  // beyond double, within extended
+    EXPECT_TRUE(Raises<EOverflow>([] { Checked::Multiply(PowerOfTwo(9000), PowerOfTwo(9000)); }, "Floating point overflow"));
+    EXPECT_TRUE(Raises<EOverflow>([] { Checked::Add(PowerOfTwo(16383), PowerOfTwo(16383)); }, "Floating point overflow"));
+    EXPECT_TRUE(Raises<EOverflow>([] { Checked::Divide(PowerOfTwo(9000), PowerOfTwo(-9000)); }, "Floating point overflow"));
+    // Beyond double, within extended.
+    EXPECT_TRUE(Checked::Multiply(PowerOfTwo(1000), PowerOfTwo(1000)) == PowerOfTwo(2000));
 }
 
 } // namespace

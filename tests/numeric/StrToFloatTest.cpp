@@ -43,6 +43,10 @@ const Row rows[] = {
     {"exponent after bare separator", "#e5", Outcome::Value, 0.0},
     {"spaces after the exponent", "1#5e1 ", Outcome::Value, 15.0},
     {"a tenth", "0#1", Outcome::Value, 0.1},
+    // 20011027297 * 10^-36: 10^36 is no extended value (5^36 needs 84 bits), so dividing by a
+    // rounded power would round twice; the exact quotient rounded once is this, one ulp below
+    // what the C library's powl gave.
+    {"scaled exactly beyond the exact powers", "+200#11027297e-28", Outcome::Value, 0x1.8c5bf68ae5aadp-86},
     {"the largest double", "1#7976931348623157e308", Outcome::Value, DBL_MAX},
     // The rounding midpoint to 2^1024 is 1.79769313486231580793e308.
     {"just below the double overflow midpoint", "1#7976931348623158e308", Outcome::Value, DBL_MAX},
@@ -119,7 +123,11 @@ std::string Substitute(std::string_view pattern, const SeparatorCase& separator)
 
 std::string NotAFloat(std::string_view text)
 {
-    return "'" + std::string(text) + "' is not a valid floating point value";
+    // Appended in steps: "'" + std::string(...) trips a false -Wrestrict of GCC 12 at -O3.
+    std::string message = "'";
+    message += text;
+    message += "' is not a valid floating point value";
+    return message;
 }
 
 class StrToFloatGrammar : public testing::TestWithParam<SeparatorCase> {};

@@ -2,15 +2,14 @@
 """Independent reference vertices for the chart and driver tests.
 
 For each point t the plot goes to (trunc(s * X), 202 - trunc(200 * U)) with s = 400 / X of
-point 100. U is the formula at 50 digits rounded to double (curve_oracle.u_of); 200 * U is exact
+point 100. U is the exact model's (curve_oracle.u_of); 200 * U is exact
 in the 64-bit extended mantissa (8 + 53 bits), so it is truncated exactly. s and s * X are exact
 rationals rounded to the extended mantissa, as the program rounds them. A truncation outside the
 32-bit range, or a y that does not fit 32 bits, ends the list there, as it ends the plot.
 
-A point where a last-place difference of the exponential could move 200 * U across a whole
-number is marked, since the model is allowed that difference; no case below has one. U = 1 and
-U = 1 - 2^-53 are not marked: there 1 - e is far from a rounding boundary, and the model tests
-pin both bit for bit.
+A point where a last-place difference of U would move 200 * U across a whole number is marked,
+as the one a fault in the last bit of the exponential would move; no case below has one. U = 1
+and U = 1 - 2^-53 are not marked: there 1 - e is far from a rounding boundary.
 
 Usage: chart_oracle.py            the C++ rows of the chart tests
        chart_oracle.py K T1 T2    the driver's answer to `vertices` after `curve K T1 T2`

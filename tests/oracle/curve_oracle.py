@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Independent reference values for the curve tests.
 
-U comes from the mathematical formula at 50 significant digits (mpmath), rounded to the
-nearest double; the program's extended-precision steps may differ from it by an ulp. X comes
-from exact rational arithmetic, rounded as the program rounds: the sum t1 + t2 to the 64-bit
-extended mantissa, the quotient t / (t1 + t2) to it, and that to double. Prints C++ rows.
+U comes from the exact model of the program's arithmetic (driver_oracle.py): every step an exact
+rational rounded to the 64-bit extended format, the exponential at 300 bits rounded once to it,
+the result rounded to double, so that the program, whose exponential is correctly rounded, must
+give every bit. X comes from exact rational arithmetic, rounded as the program rounds: the sum
+t1 + t2 to the 64-bit extended mantissa, the quotient t / (t1 + t2) to it, and that to double.
+Prints C++ rows.
 """
 from fractions import Fraction
 import mpmath
@@ -42,10 +44,13 @@ def x_of(t, t1, t2):
 
 
 def u_of(k, t1, t2, t):
-    s = mpmath.mpf(t1) + mpmath.mpf(t2)
-    if s > t:
-        return 0.0
-    return float(1 - mpmath.exp(-mpmath.mpf(k) * (mpmath.mpf(t) / s - 1)))
+    from driver_oracle import Failure, Program
+    program = Program()
+    try:
+        program.curve(k, t1, t2)
+    except Failure:
+        pass  # an overflow after point t leaves it written
+    return program.table[t - 1][0]
 
 
 def main():

@@ -4,6 +4,7 @@
 // doubles compared bit for bit or within a number of ulps.
 
 #include "platform/numeric/Exceptions.h"
+#include "platform/numeric/Float80.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ testing::AssertionResult Raises(Action&& action, const std::string& message)
 // The same bits: tells +0 from -0 and matches NaN with NaN.
 inline testing::AssertionResult SameDouble(double actual, double expected)
 {
-    if (std::bit_cast<std::uint64_t>(actual) == std::bit_cast<std::uint64_t>(expected))
+    if (Float80::BitCast<std::uint64_t>(actual) == Float80::BitCast<std::uint64_t>(expected))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << std::hexfloat << actual << " is not " << expected;
 }
@@ -43,7 +44,7 @@ inline testing::AssertionResult SameDouble(double actual, double expected)
 inline testing::AssertionResult WithinUlps(double actual, double expected, std::int64_t ulps)
 {
     const auto ordinal = [](double x) {
-        const auto bits = std::bit_cast<std::int64_t>(x);
+        const auto bits = Float80::BitCast<std::int64_t>(x);
         return bits < 0 ? std::numeric_limits<std::int64_t>::min() - bits : bits;
     };
     const std::int64_t distance = ordinal(actual) - ordinal(expected);

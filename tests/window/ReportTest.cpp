@@ -206,7 +206,7 @@ TEST_F(ReportTest, TheTableOfTheLastCurveGoesToTheClipboardAsASpreadsheetTakesIt
     for (int t = 1; t <= CurvePointCount; ++t) {
         const CurvePoint& point = CurvePointAt(t);
         EXPECT_EQ(lines[static_cast<std::size_t>(t)],
-                  std::to_string(t) + "\t" + FloatToStrF(point.X, ffGeneral, 15) + "\t" + FloatToStrF(point.U, ffGeneral, 15))
+                  std::to_string(t) + "\t" + FloatToStrF(point.X, ffGeneral, WindowNumberDigits) + "\t" + FloatToStrF(point.U, ffGeneral, WindowNumberDigits))
             << "t = " << t;
     }
 }

@@ -10,8 +10,6 @@ namespace Driver {
 
 namespace {
 
-constexpr int AxisLabelDigits = 15;
-
 void Separator(std::string_view arguments, std::ostream& out)
 {
     SetDecimalSeparator(SeparatorFromLocaleSymbol(Unescape(arguments)));
@@ -26,7 +24,7 @@ void Parse(std::string_view arguments, std::ostream& out)
 
 void Format(std::string_view arguments, std::ostream& out)
 {
-    const std::string text = FloatToStrF(ParseDouble(SplitWords(arguments, 1)[0]), ffGeneral, AxisLabelDigits);
+    const std::string text = FloatToStrF(ParseDouble(SplitWords(arguments, 1)[0]), ffGeneral, WindowNumberDigits);
     out << "ok " << Escape(text) << '\n';
 }
 

@@ -26,7 +26,9 @@ std::string Escape(std::string_view text);
 // "0x1.4p+1", "-0x0p+0", "inf", "-inf", "nan".
 std::string FormatDouble(double value);
 
-// The hexadecimal form, plain decimal, "inf" or "nan", with an optional sign; the whole word.
+// The hexadecimal form, plain decimal, "inf" or "nan", with an optional sign; the whole word,
+// correctly rounded. A number beyond the doubles (rounding to infinity or to zero) is a
+// UsageError.
 double ParseDouble(std::string_view word);
 
 // A command that takes nothing, given nothing.

@@ -1,0 +1,220 @@
+// The controls on the page's own elements: each an element in its form's client area, placed at
+// its row's client coordinates (Page.js, style.css).
+
+#include "platform/controls/web/Native.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cassert>
+#include <vector>
+
+using namespace WebBackend;
+
+namespace {
+
+Element FormElement(const TForm& form) { return form.GetNative().element; }
+
+Element ElementOf(const TControl& control) { return control.GetNative().element; }
+
+// What every control takes from its row once its element exists: its name, the name a screen
+// reader gives it, and no focus by Tab outside the Tab cycle (the form orders the cycle).
+std::unique_ptr<TControl::Native> Adopt(Element element, const TControlDescription& row)
+{
+    page_set_name(element, row.name.data(), row.name.size());
+    if (!row.options.accessibleName.empty())
+        page_set_accessible_name(element, row.options.accessibleName.data(), row.options.accessibleName.size());
+    if (row.tabOrder == NoTabStop)
+        page_set_tab_order(element, NoTabStop);
+    return std::make_unique<TControl::Native>(element);
+}
+
+Element NewElement(const TForm& owner, ElementKind kind, const TControlDescription& row, void* context)
+{
+    const TBounds& bounds = row.bounds;
+    return page_control_create(FormElement(owner), static_cast<int>(kind), bounds.left, bounds.top, bounds.width,
+                               bounds.height, context);
+}
+
+void SetText(Element element, std::string_view text) { page_set_text(element, text.data(), text.size()); }
+
+std::string Text(Element element)
+{
+    return ReadText([element](char* buffer, std::size_t capacity) { return page_text(element, buffer, capacity); });
+}
+
+} // namespace
+
+// --- TControl -------------------------------------------------------------------------------
+
+TControl::TControl(std::string_view name, std::unique_ptr<Native> native)
+    : m_name(name)
+    , m_native(std::move(native))
+{
+}
+
+TControl::~TControl() = default;
+
+TBounds TControl::Bounds() const
+{
+    std::array<int, 4> bounds{};
+    page_bounds(m_native->element, bounds.data());
+    return {bounds[0], bounds[1], bounds[2], bounds[3]};
+}
+
+bool TControl::Focused() const { return page_focused(m_native->element) != 0; }
+
+void TControl::SetFocus() { page_focus(m_native->element); }
+
+std::string TControl::Hint() const
+{
+    return ReadText([this](char* buffer, std::size_t capacity) { return page_hint(m_native->element, buffer, capacity); });
+}
+
+void TControl::SetHint(std::string_view hint) { page_set_hint(m_native->element, hint.data(), hint.size()); }
+
+std::string TControl::Description() const
+{
+    return ReadText([this](char* buffer, std::size_t capacity) {
+        return page_accessible_description(m_native->element, buffer, capacity);
+    });
+}
+
+void TControl::SetDescription(std::string_view description)
+{
+    page_set_accessible_description(m_native->element, description.data(), description.size());
+}
+
+// --- TLabel ---------------------------------------------------------------------------------
+
+namespace {
+
+Element NewLabel(const TForm& owner, const TControlDescription& row)
+{
+    const Element label = NewElement(owner, ElementKind::Label, row, nullptr);
+    page_label_style(label, row.options.bold, row.options.wordWrap, row.options.transparent);
+    if (row.options.selectable)
+        page_label_selectable(label);
+    if (row.options.decorative)
+        page_label_decorative(label);
+    SetText(label, row.text);
+    return label;
+}
+
+} // namespace
+
+TLabel::TLabel(TForm& owner, const TControlDescription& row)
+    : TControl(row.name, Adopt(NewLabel(owner, row), row))
+{
+}
+
+std::string TLabel::Caption() const { return Text(ElementOf(*this)); }
+
+void TLabel::SetCaption(std::string_view caption) { SetText(ElementOf(*this), caption); }
+
+// --- TEdit ----------------------------------------------------------------------------------
+
+namespace {
+
+Element NewEdit(const TForm& owner, const TControlDescription& row)
+{
+    const Element edit = NewElement(owner, ElementKind::Edit, row, nullptr);
+    SetText(edit, row.text);
+    return edit;
+}
+
+} // namespace
+
+TEdit::TEdit(TForm& owner, const TControlDescription& row)
+    : TControl(row.name, Adopt(NewEdit(owner, row), row))
+{
+}
+
+std::string TEdit::Text() const { return ::Text(ElementOf(*this)); }
+
+void TEdit::SetText(std::string_view text) { ::SetText(ElementOf(*this), text); }
+
+bool TEdit::Enabled() const { return page_enabled(ElementOf(*this)) != 0; }
+
+void TEdit::SetEnabled(bool enabled) { page_set_enabled(ElementOf(*this), enabled); }
+
+// --- TButton --------------------------------------------------------------------------------
+
+namespace {
+
+Element NewButton(const TForm& owner, TButton& button, const TControlDescription& row)
+{
+    const Element element = NewElement(owner, ElementKind::Button, row, &button);
+    SetText(element, row.text);
+    return element;
+}
+
+} // namespace
+
+TButton::TButton(TForm& owner, const TControlDescription& row)
+    : TControl(row.name, Adopt(NewButton(owner, *this, row), row))
+{
+}
+
+std::string TButton::Caption() const { return Text(ElementOf(*this)); }
+
+void TButton::SetCaption(std::string_view caption) { SetText(ElementOf(*this), caption); }
+
+// A click on the button's element: by the mouse, or by Space or Enter while it has the focus.
+extern "C" EMSCRIPTEN_KEEPALIVE void PageClicked(TButton* button) noexcept { CallHandler(button->OnClick); }
+
+// --- TImage ---------------------------------------------------------------------------------
+
+TImage::TImage(TForm& owner, const TControlDescription& row)
+    : TControl(row.name, Adopt(NewElement(owner, ElementKind::Image, row, this), row))
+    , m_raster(row.bounds.width, row.bounds.height)
+    , m_canvas(m_raster)
+{
+    const Element image = ElementOf(*this);
+    page_image_attach(image, m_raster.Bits(), m_raster.Width(), m_raster.Height(), m_raster.BytesPerLine());
+    m_canvas.SetOnChange([image] { page_image_invalidate(image); });
+}
+
+TImage::~TImage() = default;
+
+void TImage::AddMenuCommand(std::string_view caption, std::optional<TShortCut> shortCut, TNotifyEvent onExecute)
+{
+    // The short cut as the menu shows it, beside the command: "Ctrl+Shift+S".
+    std::string keys;
+    if (shortCut) {
+        if (shortCut->control)
+            keys += "Ctrl+";
+        if (shortCut->shift)
+            keys += "Shift+";
+        keys += shortCut->letter;
+    }
+    std::vector<TNotifyEvent>& commands = GetNative().commands;
+    commands.push_back(std::move(onExecute));
+    page_image_add_menu_command(ElementOf(*this), caption.data(), caption.size(), keys.data(), keys.size(), this,
+                                static_cast<int>(commands.size() - 1));
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void PageMenuCommand(TImage* image, int index) noexcept
+{
+    const std::vector<TNotifyEvent>& commands = image->GetNative().commands;
+    assert(index >= 0 && static_cast<std::size_t>(index) < commands.size());
+    CallHandler(commands[static_cast<std::size_t>(index)]);
+}
+
+// --- TBevel ---------------------------------------------------------------------------------
+
+namespace {
+
+Element NewBevel(const TForm& owner, const TControlDescription& row)
+{
+    const Element bevel = NewElement(owner, ElementKind::Bevel, row, nullptr);
+    page_bevel_style(bevel, row.options.lowered);
+    return bevel;
+}
+
+} // namespace
+
+TBevel::TBevel(TForm& owner, const TControlDescription& row)
+    : TControl(row.name, Adopt(NewBevel(owner, row), row))
+{
+}

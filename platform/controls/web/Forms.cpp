@@ -1,0 +1,217 @@
+// The form, the application object and the system services on the page.
+
+#include "platform/controls/web/Native.h"
+
+#include "platform/controls/ErrorReport.h"
+#include "platform/numeric/Conversions.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace WebBackend;
+
+namespace {
+
+// Where the layout's font is missing, as it is on most systems: its successor on Windows, then
+// narrow sans fonts, whose widths are close to the layout font's so that wrapped captions keep
+// the lines they were laid out with, then the common sans fonts with Cyrillic.
+constexpr std::string_view FontStandIns
+    = R"("Microsoft Sans Serif", "Liberation Sans Narrow", "Arial Narrow", "Liberation Sans", Arial, Helvetica, "DejaVu Sans", sans-serif)";
+
+// The family as a CSS string, then the stand-ins.
+std::string FontStack(std::string_view family)
+{
+    std::string stack = "\"";
+    for (const char c : family) {
+        if (c == '"' || c == '\\')
+            stack += '\\';
+        stack += c;
+    }
+    stack += "\", ";
+    stack += FontStandIns;
+    return stack;
+}
+
+} // namespace
+
+// --- TForm ----------------------------------------------------------------------------------
+
+TForm::NativePointer TForm::CreateNative(TForm& form, const TFormDescription& description)
+{
+    const std::string font = FontStack(description.fontFamily);
+    // The outer position is the desktop's; on the page the window stands where the page puts it.
+    return NativePointer(new Native(page_form_create(description.caption.data(), description.caption.size(),
+                                                     description.clientWidth, description.clientHeight, font.data(),
+                                                     font.size(), description.fontPixelSize, &form)));
+}
+
+void TForm::DestroyNative::operator()(Native* native) const noexcept { delete native; }
+
+TForm::~TForm() = default;
+
+void TForm::SetTabOrder(std::span<TControl* const> cycle)
+{
+    for (std::size_t i = 0; i < cycle.size(); ++i)
+        page_set_tab_order(cycle[i]->GetNative().element, static_cast<int>(i));
+    if (!cycle.empty())
+        cycle.front()->SetFocus();
+}
+
+void TForm::SetFocusControl(TLabel& prompt, TControl& control)
+{
+    page_set_labelled_by(control.GetNative().element, prompt.GetNative().element);
+}
+
+std::string TForm::Caption() const
+{
+    return ReadText([this](char* buffer, std::size_t capacity) {
+        return page_form_caption(m_native->element, buffer, capacity);
+    });
+}
+
+void TForm::Close()
+{
+    page_form_hide(m_native->element);
+    if (::Application && ::Application->MainForm() == this)
+        ::Application->Terminate();
+}
+
+void TForm::Show() { page_form_show(m_native->element); }
+
+bool TForm::Visible() const { return page_form_visible(m_native->element) != 0; }
+
+void TForm::AddShortCut(TShortCut shortCut, TNotifyEvent onExecute)
+{
+    assert(shortCut.letter >= 'A' && shortCut.letter <= 'Z');
+    m_native->shortCuts.push_back(std::move(onExecute));
+    page_form_add_short_cut(m_native->element, shortCut.letter, shortCut.control, shortCut.shift, this,
+                            static_cast<int>(m_native->shortCuts.size() - 1));
+}
+
+// Drawn again by the page from its layout (Page.js): a page cannot read its pixels off the screen.
+TRaster TForm::Snapshot(TBounds area) const
+{
+    std::array<int, 2> size{};
+    page_form_snapshot(m_native->element, area.left, area.top, area.width, area.height, size.data());
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(size[0]) * static_cast<std::size_t>(size[1]));
+    page_form_snapshot_copy(words.data());
+    TRaster raster(size[0], size[1]);
+    for (int y = 0; y < size[1]; ++y)
+        for (int x = 0; x < size[0]; ++x)
+            raster.SetPixel(x, y, words[static_cast<std::size_t>(y) * static_cast<std::size_t>(size[0]) + static_cast<std::size_t>(x)] & 0xFFFFFF);
+    return raster;
+}
+
+// The form's close box, as the desktop's closes the window.
+extern "C" EMSCRIPTEN_KEEPALIVE void PageCloseRequested(TForm* form) noexcept
+{
+    CallHandler([form] { form->Close(); });
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void PageShortCut(TForm* form, int index) noexcept
+{
+    const std::vector<TNotifyEvent>& shortCuts = form->GetNative().shortCuts;
+    assert(index >= 0 && static_cast<std::size_t>(index) < shortCuts.size());
+    CallHandler(shortCuts[static_cast<std::size_t>(index)]);
+}
+
+// --- TApplication ---------------------------------------------------------------------------
+
+namespace {
+
+// The page learns once that the program is over: it takes the forms off the page and says so,
+// after any error box that is still open.
+void EndProgram(TApplication::Native& native)
+{
+    if (native.ended)
+        return;
+    native.ended = true;
+    page_watch_language(false);
+    page_program_end();
+}
+
+} // namespace
+
+// The program's name is the page's setting thisProgram, "operator-reliability" (page.js).
+TApplication::TApplication(int argc, char** argv)
+    : m_native(std::make_unique<Native>())
+{
+    assert(Application == nullptr);
+    m_title = ApplicationTitle(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+    ReadLocaleDecimalSeparator();
+    page_watch_language(true);
+    Application = this;
+}
+
+// Reached only when the program ends without running the loop: a form that failed to start.
+TApplication::~TApplication()
+{
+    m_forms.clear();
+    EndProgram(*m_native);
+    Application = nullptr;
+}
+
+// A page cannot wait for events in a loop of its own: the browser's event loop is the loop, and
+// every event comes in through a listener of Page.js, which calls the program's entries. So Run
+// shows the main form and hands the program to the browser without returning:
+// emscripten_exit_with_live_runtime unwinds to the page by a JavaScript exception, which runs
+// no C++ destructor and leaves the stack pointer below main's frame. main never returns, its
+// application object stays where it is with the forms it owns, and the runtime stays alive for
+// the listeners. When the main form closes, Terminate tells the page that the program is over;
+// the page drops the whole instance and starts a new one on request.
+void TApplication::Run()
+{
+    if (!m_mainForm)
+        return;
+    m_mainForm->Show();
+    m_native->running = true;
+    emscripten_exit_with_live_runtime();
+}
+
+void TApplication::Terminate()
+{
+    if (!m_native->running)
+        return;
+    m_native->running = false;
+    EndProgram(*m_native);
+}
+
+void TApplication::ShowErrorBox(const std::string& text)
+{
+    page_show_error(m_title.data(), m_title.size(), text.data(), text.size());
+}
+
+// --- System services ------------------------------------------------------------------------
+
+void ReadLocaleDecimalSeparator()
+{
+    SetDecimalSeparator(SeparatorFromLocaleSymbol(ReadText(page_locale_decimal)));
+}
+
+// The page announces a change of the browser's languages.
+extern "C" EMSCRIPTEN_KEEPALIVE void PageLanguageChanged() noexcept { CallHandler(ReadLocaleDecimalSeparator); }
+
+// What the numeric keypad's decimal key types.
+extern "C" EMSCRIPTEN_KEEPALIVE char32_t PageDecimalSeparator() noexcept { return DecimalSeparator(); }
+
+void SetClipboardText(std::string_view text) { page_copy_text(text.data(), text.size()); }
+
+// The page cannot reach the user's files: the browser offers the contents as a download, to be
+// saved where its settings say, and the page learns nothing of a cancel.
+bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> contents)
+{
+    page_save_file(suggestedName.data(), suggestedName.size(), contents.data(), contents.size());
+    return true;
+}
+
+std::string LowerCase(std::string_view text)
+{
+    return ReadText([text](char* buffer, std::size_t capacity) {
+        return page_lower_case(text.data(), text.size(), buffer, capacity);
+    });
+}

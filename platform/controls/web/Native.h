@@ -1,0 +1,35 @@
+#pragma once
+
+// The web backend's own part of each control, form and application object: the page's elements
+// that show them, by their numbers in Page.js. Internal to the backend.
+
+#include "platform/controls/Forms.h"
+#include "platform/controls/web/Page.h"
+
+#include <vector>
+
+// Every control is one element in its form's client area; the control owns it.
+struct TControl::Native {
+    explicit Native(WebBackend::Element shown) noexcept : element(shown) {}
+    ~Native() { page_destroy(element); }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+
+    WebBackend::Element element;
+    std::vector<TNotifyEvent> commands;  // a picture's menu commands, by the index Page.js calls back with
+};
+
+struct TForm::Native {
+    explicit Native(WebBackend::Element shown) noexcept : element(shown) {}
+    ~Native() { page_destroy(element); }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+
+    WebBackend::Element element;
+    std::vector<TNotifyEvent> shortCuts;  // by the index Page.js calls back with
+};
+
+struct TApplication::Native {
+    bool running = false;  // Run has handed the program to the page's event loop
+    bool ended = false;    // the page has been told that the program is over
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+// The crossing between the web backend and the page: the functions of Page.js, which Emscripten
+// links into the program, and the C++ side of their texts. Internal to the backend.
+//
+// Elements are numbered; 0 is none. Texts cross as UTF-8 with their length in bytes; a text
+// coming back is written into a buffer the caller gives, and its whole length returned, so that
+// a buffer too small is asked again with room enough.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace WebBackend {
+
+using Element = int;
+
+// The kinds page_control_create makes, in the order Page.js numbers them.
+enum class ElementKind : int { Label = 0, Edit = 1, Button = 2, Image = 3, Bevel = 4 };
+
+} // namespace WebBackend
+
+extern "C" {
+
+int page_form_create(const char* caption, std::size_t captionLength, int clientWidth, int clientHeight, const char* font,
+                     std::size_t fontLength, int fontPixelSize, void* form);
+void page_form_show(int form);
+void page_form_hide(int form);
+int page_form_visible(int form);
+std::size_t page_form_caption(int form, char* buffer, std::size_t capacity);
+void page_form_add_short_cut(int form, int letter, int control, int shift, void* form_context, int index);
+void page_form_snapshot(int form, int left, int top, int width, int height, int* size);
+void page_form_snapshot_copy(std::uint32_t* words);
+
+int page_control_create(int form, int kind, int left, int top, int width, int height, void* context);
+void page_destroy(int element);
+void page_set_name(int element, const char* name, std::size_t length);
+void page_set_text(int element, const char* text, std::size_t length);
+std::size_t page_text(int element, char* buffer, std::size_t capacity);
+void page_set_enabled(int element, int enabled);
+int page_enabled(int element);
+void page_bounds(int element, int* bounds);
+void page_label_style(int element, int bold, int wrap, int transparent);
+void page_label_selectable(int element);
+void page_label_decorative(int element);
+void page_bevel_style(int element, int lowered);
+void page_set_tab_order(int element, int order);
+void page_focus(int element);
+int page_focused(int element);
+void page_set_hint(int element, const char* hint, std::size_t length);
+std::size_t page_hint(int element, char* buffer, std::size_t capacity);
+void page_set_accessible_name(int element, const char* name, std::size_t length);
+void page_set_accessible_description(int element, const char* text, std::size_t length);
+std::size_t page_accessible_description(int element, char* buffer, std::size_t capacity);
+void page_set_labelled_by(int control, int label);
+
+void page_image_attach(int element, const std::uint8_t* bits, int width, int height, int bytesPerLine);
+void page_image_invalidate(int element);
+void page_image_add_menu_command(int element, const char* caption, std::size_t captionLength, const char* shortCut,
+                                 std::size_t shortCutLength, void* image_context, int index);
+
+void page_show_error(const char* caption, std::size_t captionLength, const char* text, std::size_t textLength);
+std::size_t page_locale_decimal(char* buffer, std::size_t capacity);
+void page_watch_language(int watch);
+std::size_t page_lower_case(const char* text, std::size_t length, char* buffer, std::size_t capacity);
+void page_copy_text(const char* text, std::size_t length);
+void page_save_file(const char* name, std::size_t nameLength, const std::uint8_t* contents, std::size_t size);
+void page_program_end();
+
+} // extern "C"
+
+namespace WebBackend {
+
+// A text that Page.js writes into a buffer, read whole.
+template <typename Write>
+std::string ReadText(Write write)
+{
+    std::string text(64, '\0');
+    std::size_t length = write(text.data(), text.size());
+    if (length > text.size()) {
+        text.resize(length);
+        length = write(text.data(), text.size());
+    }
+    text.resize(length);
+    return text;
+}
+
+} // namespace WebBackend

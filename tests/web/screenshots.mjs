@@ -1,0 +1,38 @@
+// The pictures of the page that the README shows, taken in headless Chromium in Russian: the
+// window as it opens, with three curves, and with the error box for an empty k box.
+//
+//   node tests/web/screenshots.mjs [DIRECTORY]      (default docs/; the site must be built)
+
+import path from 'node:path';
+
+import { click, launchBrowser, openProgram, projectRoot, startSite, typeInto } from './harness.mjs';
+
+const output = path.resolve(process.argv[2] || path.join(projectRoot, 'docs'));
+const site = await startSite();
+const browser = await launchBrowser({ language: 'ru-RU' });
+try {
+  const page = await openProgram(browser, site.url);
+  await page.setViewport({ width: 760, height: 500 });
+  await page.screenshot({ path: path.join(output, 'web-window.png') });
+
+  await typeInto(page, 'Edit1', '0,5');
+  await typeInto(page, 'Edit2', '2');
+  await typeInto(page, 'Edit3', '3');
+  await click(page, 'Button1');
+  for (const k of ['1', '2']) {
+    await typeInto(page, 'Edit1', k);
+    await click(page, 'Button1');
+  }
+  // The pointer off the window, so that no button shows it hovering.
+  await page.mouse.move(2, 2);
+  await page.screenshot({ path: path.join(output, 'web-curves.png') });
+
+  await click(page, 'Button2');
+  await click(page, 'Button1');
+  await page.mouse.move(2, 2);
+  await page.screenshot({ path: path.join(output, 'web-error.png') });
+  console.log(`web-window.png, web-curves.png and web-error.png in ${output}`);
+} finally {
+  await browser.close();
+  await site.close();
+}

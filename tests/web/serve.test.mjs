@@ -1,0 +1,94 @@
+// The local server: the site's files with their types, gzipped for a browser that takes it, and
+// nothing outside the site, however the path is written.
+
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { request } from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { gunzipSync } from 'node:zlib';
+
+import { serve } from '../../web/serve.mjs';
+
+let root;
+let outside;
+let site;
+
+before(async () => {
+  const scratch = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-serve-'));
+  root = path.join(scratch, 'site');
+  mkdirSync(path.join(root, 'sub'), { recursive: true });
+  writeFileSync(path.join(root, 'index.html'), '<!DOCTYPE html><title>site</title>');
+  writeFileSync(path.join(root, 'program.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+  writeFileSync(path.join(root, 'sub', 'style.css'), 'body { margin: 0 }');
+  outside = path.join(scratch, 'secret.html');
+  writeFileSync(outside, 'not for the browser');
+  site = await serve(root, 0);
+});
+
+after(async () => {
+  await new Promise((resolve) => site.server.close(resolve));
+  rmSync(path.dirname(root), { recursive: true, force: true });
+});
+
+// The request exactly as written: no client-side normalisation of the path.
+function get(requestPath, { method = 'GET', gzip = false } = {}) {
+  return new Promise((resolve, reject) => {
+    const headers = gzip ? { 'Accept-Encoding': 'gzip, deflate' } : {};
+    const sent = request({ host: '127.0.0.1', port: site.port, path: requestPath, method, headers }, (response) => {
+      const parts = [];
+      response.on('data', (part) => parts.push(part));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+    });
+    sent.on('error', reject);
+    sent.end();
+  });
+}
+
+test('the site\'s files with their types; the root is the page', async () => {
+  const cases = [
+    ['/', 'text/html; charset=utf-8', '<!DOCTYPE html><title>site</title>'],
+    ['/index.html', 'text/html; charset=utf-8', '<!DOCTYPE html><title>site</title>'],
+    ['/sub/style.css', 'text/css; charset=utf-8', 'body { margin: 0 }'],
+    ['/program.wasm?v=1', 'application/wasm', '\0asm\x01\0\0\0'],
+  ];
+  for (const [requested, type, body] of cases) {
+    const answer = await get(requested);
+    assert.equal(answer.status, 200, requested);
+    assert.equal(answer.headers['content-type'], type, requested);
+    assert.equal(answer.body.toString('latin1'), body, requested);
+    assert.equal(answer.headers['x-content-type-options'], 'nosniff');
+    assert.match(answer.headers['content-security-policy'], /default-src 'none'/);
+  }
+});
+
+test('gzipped for a browser that takes it, the same bytes once unpacked', async () => {
+  const answer = await get('/sub/style.css', { gzip: true });
+  assert.equal(answer.headers['content-encoding'], 'gzip');
+  assert.equal(Number(answer.headers['content-length']), answer.body.length);
+  assert.equal(gunzipSync(answer.body).toString(), 'body { margin: 0 }');
+});
+
+test('nothing outside the site, nor what it does not serve', async () => {
+  const refused = [
+    '/../secret.html',
+    '/sub/../../secret.html',
+    '/%2e%2e/secret.html',
+    '/..%2fsecret.html',
+    '/sub/%2e%2e%2f%2e%2e%2fsecret.html',
+    `/${'..%5c'}secret.html`,
+    '/index.html%00.css',
+    '/%E0%A4%A',       // no valid percent-encoding
+    '/sub',            // a directory
+    '/missing.html',
+    '/index.txt',      // no type it serves
+  ];
+  for (const requested of refused) {
+    const answer = await get(requested);
+    assert.equal(answer.status, 404, requested);
+    assert.doesNotMatch(answer.body.toString(), /not for the browser/, requested);
+  }
+  assert.equal((await get('/index.html', { method: 'POST' })).status, 405);
+  assert.equal((await get('/index.html', { method: 'HEAD' })).body.length, 0);
+});
