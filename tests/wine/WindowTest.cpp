@@ -7,17 +7,12 @@
 // where the system's code page has its Cyrillic letters; empty where the system stands another
 // face in for it, which must then show every text all the same.
 
-#include "platform/controls/win32/Text.h"
-#include "platform/controls/win32/Win32Controls.h"
+#include "tests/wine/WindowTest.h"
 
 #include "chart/Chart.h"
 #include "platform/numeric/Conversions.h"
 #include "tests/support/ScopedSeparator.h"
-#include "tools/session/MainWindow.h"
-#include "ui/MainWindow.h"
 #include "ui/MainWindowLayout.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
@@ -26,30 +21,12 @@
 
 namespace {
 
-// The executable is win32_window_tests.exe: the error box's caption is its title.
-constexpr auto TestTitle = "win32_window_tests";
 constexpr int LineHeight = 13;  // of an 8-point font at 96 pixels per inch
 
 std::string ExpectedFace()
 {
     const char* face = std::getenv("WINDOW_TEST_FONT");
     return face != nullptr ? face : "";
-}
-
-std::string ClassName(HWND window)
-{
-    std::array<wchar_t, 64> name{};
-    const int length = GetClassNameW(window, name.data(), static_cast<int>(name.size()));
-    std::wstring text(name.data(), static_cast<std::size_t>(length));
-    CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
-    return FromWide(text);
-}
-
-std::string WindowText(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return FromWide(text);
 }
 
 TBounds ClientBounds(HWND window)
@@ -94,56 +71,6 @@ std::wstring MissingGlyphs(HWND window, const std::wstring& text)
             missing += text[i];
     return missing;
 }
-
-// A key pressed and released as the keyboard sends it, to whichever window has the focus.
-void Press(WORD key, bool shift = false, bool control = false)
-{
-    std::vector<INPUT> inputs;
-    auto add = [&inputs](WORD virtualKey, DWORD flags) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = virtualKey;
-        input.ki.dwFlags = flags;
-        inputs.push_back(input);
-    };
-    if (control)
-        add(VK_CONTROL, 0);
-    if (shift)
-        add(VK_SHIFT, 0);
-    add(key, 0);
-    add(key, KEYEVENTF_KEYUP);
-    if (shift)
-        add(VK_SHIFT, KEYEVENTF_KEYUP);
-    if (control)
-        add(VK_CONTROL, KEYEVENTF_KEYUP);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    // The input reaches the queue through the server; a few rounds of the loop take it in.
-    for (int round = 0; round < 20; ++round) {
-        Automation::ProcessEvents();
-        Sleep(5);
-    }
-}
-
-class Win32WindowTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        OpenMainWindow();
-        ASSERT_NE(Form1, nullptr);
-    }
-    void TearDown() override
-    {
-        if (Form1 != nullptr)
-            Application->DestroyForm(Form1);
-        Automation::ProcessEvents();
-    }
-
-    HWND Window(std::string_view name) const
-    {
-        TControl* control = Form1->FindControl<TControl>(name);
-        return control != nullptr ? Win32Window(control) : nullptr;
-    }
-};
 
 // --- The window and its controls against the layout table -----------------------------------
 
@@ -312,19 +239,6 @@ TEST_F(Win32WindowTest, TheKeypadsDecimalKeyTypesTheSeparator)
     EXPECT_EQ(Form1->Edit1->Text(), "1?5");
 }
 
-std::wstring ClipboardText()
-{
-    std::wstring text;
-    if (!OpenClipboard(nullptr))
-        return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        text = static_cast<const wchar_t*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
 TEST_F(Win32WindowTest, TheFormsShortCutWorksWhereverTheFocusIsAndTheClipboardGetsWindowsLines)
 {
     ASSERT_TRUE(Automation::ShowActive(*Form1));
@@ -474,5 +388,8 @@ int main(int argc, char* argv[])
 {
     testing::InitGoogleTest(&argc, argv);
     const Automation::Session session("win32_window_tests", [](std::string_view) {});
+    // The session has COM; the first window is made by the first test.
+    if (!RecordAnnotations())
+        return 1;
     return RUN_ALL_TESTS();
 }

@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
 # The Windows program end to end under Wine, as a person uses it: k, t1 and t2 typed, "Рассчет"
 # clicked, the chart on the screen compared pixel for pixel with the Linux build's raster for
-# the same inputs; a second curve with k typed in the locale's decimal notation; an error box,
-# its caption, text and button read from it through the system; "Выход" and exit code 0; and once more, the
-# window's close box and exit code 0.
-#   tests/wine/e2e.sh PROGRAM.exe BOX_READER.exe LINUX_DRIVER LANG SEPARATOR
-# LINUX_DRIVER is the Linux build's operator-reliability-driver, run with LANG as well;
-# BOX_READER is tests/wine/fixture/BoxReader.cpp, which reads the box from outside.
+# the same inputs; a second curve with k typed in the locale's decimal notation; the pointer
+# resting on the locked t1 box and its tooltip; Ctrl+Shift+C and the table on the clipboard;
+# Ctrl+S, the Save As dialog answered and the picture written; "Очистить" and typing going into
+# the k box, whose text an error box then shows, its caption, text and button read from it
+# through the system; "Выход" and exit code 0; and once more, the window's close box and exit
+# code 0.
+#   tests/wine/e2e.sh PROGRAM.exe BOX_READER.exe TIP_READER.exe CLIPBOARD_READER.exe LINUX_DRIVER LANG SEPARATOR
+# LINUX_DRIVER is the Linux build's operator-reliability-driver, run with LANG as well; the
+# readers are tests/wine/fixture/*Reader.cpp, which read the box, the tooltip and the clipboard
+# from outside the program, as other programs do.
 set -euo pipefail
 E2E_TIMEOUT=${E2E_TIMEOUT:-120}
 # shellcheck source=tests/wine/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 wine_begin "$@"
-[ $# -eq 5 ] || e2e_fail "usage: e2e.sh PROGRAM.exe BOX_READER.exe LINUX_DRIVER LANG SEPARATOR"
-program=$1 box_reader=$2 driver=$3 lang=$4 separator=$5
+[ $# -eq 7 ] || e2e_fail "usage: e2e.sh PROGRAM.exe BOX_READER.exe TIP_READER.exe CLIPBOARD_READER.exe LINUX_DRIVER LANG SEPARATOR"
+program=$1 box_reader=$2 tip_reader=$3 clipboard_reader=$4 driver=$5 lang=$6 separator=$7
 
 # The layout's client area, and the controls clicked, at their centres.
 WINE_CLIENT_WIDTH=707 WINE_CLIENT_HEIGHT=424
-edit1=(92 30) button1=(92 116) button2=(581 340) button3=(580 388)
+edit1=(92 30) edit2=(92 58) button1=(92 116) button2=(581 340) button3=(580 388)
+# A spot of the window's plain face, under no control and no tooltip.
+plain=(400 300)
 chart=(242 34 401 201)
 half=0${separator}5
 
@@ -70,8 +76,50 @@ wine_click app "${button1[@]}"
 e2e_wait_for 10 "both curves on the screen as on Linux" chart_is "$E2E_DIR/two-curves.ppm"
 e2e_screenshot app "$E2E_DIR/two-curves.png"
 
-# Cleared, then calculated with empty boxes: the conversion's error for the empty k.
+# The pointer resting on the locked t1 box: the box, disabled, gets no mouse input, and still
+# its tooltip says why it is locked. The pointer then leaves it for the window's plain face.
+tooltip_says() {
+    E2E_LAST=$("$WINE_RUN" "$tip_reader" 2>&1 </dev/null | tr -d '\r') || return 1
+    [ "$E2E_LAST" = "$1" ]
+}
+no_tooltip() { ! "$WINE_RUN" "$tip_reader" >/dev/null 2>&1 </dev/null; }
+wine_point app "${edit2[@]}"
+e2e_wait_for 10 "the tooltip of the locked t1 box" tooltip_says "t1 и t2 не меняются до нажатия «Очистить»"
+# The window, frame included, with the tooltip over it below the pointer.
+read -r wx wy ww wh <<<"$(e2e_client_geometry app)"
+timeout 20 import -window root -crop "${ww}x${wh}+$wx+$wy" +repage -strip "PNG24:$E2E_DIR/tooltip-locked.png" ||
+    e2e_fail "the screenshot of the tooltip failed"
+wine_point app "${plain[@]}"
+e2e_wait_for 10 "the tooltip to go" no_tooltip
+
+# Ctrl+Shift+C: the last curve's table on the clipboard, as another program pastes it: a header
+# and a row for each t, ended as Windows ends lines. At t = 20, t/(t1 + t2) = 2 and
+# U = 1 - exp(-0,5 * (2 - 1)).
+wine_key ctrl+shift+c
+"$WINE_RUN" "$clipboard_reader" </dev/null >"$E2E_DIR/clipboard.txt" 2>"$E2E_DIR/clipboard-reader.err" ||
+    e2e_fail "clipboard-reader failed: $(cat "$E2E_DIR/clipboard-reader.err")"
+e2e_expect_equal "the table's lines ended by CR LF" 101 "$(grep -c $'\r$' "$E2E_DIR/clipboard.txt")"
+tr -d '\r' <"$E2E_DIR/clipboard.txt" >"$E2E_DIR/table.txt"
+e2e_expect_equal "the table's header" $'t\tt/(t1+t2)\tU' "$(head -n 1 "$E2E_DIR/table.txt")"
+e2e_expect_equal "the table's row of t = 20" $'20\t2\t0'"${separator}"'393469340287367' "$(sed -n 21p "$E2E_DIR/table.txt")"
+
+# Ctrl+S: the system's Save As dialog, the picture's name typed over the one offered, Enter; the
+# chart with its axis texts written as a PNG of that part of the window.
+wine_key ctrl+s
+e2e_find_dialog app save
+e2e_expect_equal "the dialog's caption" "Сохранить как" "$(e2e_caption save)"
+saved="Z:${E2E_DIR//\//\\}\\saved-chart.png"
+wine_key End shift+Home BackSpace
+wine_type "$saved"
+wine_key Return
+e2e_wait_window_gone save
+e2e_wait_for 10 "the saved picture" test -s "$E2E_DIR/saved-chart.png"
+e2e_expect_equal "the saved picture" "PNG 483 242" "$(identify -format '%m %w %h' "$E2E_DIR/saved-chart.png")"
+
+# Cleared: the focus is back in the k box, where typing goes; calculated, the error box shows
+# what was typed there.
 wine_click app "${button2[@]}"
+wine_type x
 wine_click app "${button1[@]}"
 e2e_find_dialog app box
 e2e_expect_equal "the box's caption" "operator-reliability" "$(e2e_caption box)"
@@ -85,7 +133,7 @@ timeout 20 import -window root -crop "$((right - left))x$((bottom - top))+$left+
 # A Windows program's lines end in "\r\n".
 "$WINE_RUN" "$box_reader" 2>"$E2E_DIR/box-reader.err" </dev/null | tr -d '\r' >"$E2E_DIR/box.txt" ||
     e2e_fail "box-reader failed: $(cat "$E2E_DIR/box-reader.err")"
-e2e_expect_equal "what the box shows" "operator-reliability|'' is not a valid floating point value." \
+e2e_expect_equal "what the box shows" "operator-reliability|'x' is not a valid floating point value." \
     "$(head -n 1 "$E2E_DIR/box.txt")"
 # One button, OK in the system's language.
 e2e_expect_equal "the box's buttons" 1 "$(tail -n +2 "$E2E_DIR/box.txt" | wc -l)"
@@ -112,5 +160,6 @@ e2e_expect_quiet closed both
 # WINE_SCREENSHOTS=DIR keeps the pictures of the window, frame included, as docs/ shows them.
 if [ -n "${WINE_SCREENSHOTS:-}" ]; then
     mkdir -p "$WINE_SCREENSHOTS"
-    cp "$E2E_DIR/two-curves.png" "$E2E_DIR/error-box.png" "$WINE_SCREENSHOTS/"
+    cp "$E2E_DIR/two-curves.png" "$E2E_DIR/tooltip-locked.png" "$E2E_DIR/saved-chart.png" "$E2E_DIR/error-box.png" \
+        "$WINE_SCREENSHOTS/"
 fi

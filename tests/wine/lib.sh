@@ -11,6 +11,8 @@
 #   wine_find_window NAME                waits for NAME's window and remembers it, as
 #                                        e2e_find_window does
 #   wine_client_origin NAME              prints "X Y": the client area's top-left on the screen
+#   wine_point NAME X Y                  moves the pointer to client coordinates X, Y and leaves
+#                                        it resting there
 #   wine_click NAME X Y                  clicks at client coordinates X, Y
 #   wine_type TEXT                       types printable ASCII into the focused window
 #   wine_key KEY...                      presses xdotool key names
@@ -172,13 +174,17 @@ wine_find_window() {
     e2e_find_window "$1"
 }
 
-wine_click() {
+wine_point() {
     local name=$1 x=$2 y=$3
     wine_client_origin "$name" >/dev/null
     local sx=$((WINE_ORIGIN[0] + x)) sy=$((WINE_ORIGIN[1] + y))
     timeout 5 xdotool mousemove "$sx" "$sy" || e2e_fail "moving the pointer to $sx, $sy failed"
     e2e_wait_for 5 "the pointer at $sx, $sy" e2e_pointer_at "$sx" "$sy"
-    timeout 5 xdotool click 1 || e2e_fail "clicking $name at $x, $y failed"
+}
+
+wine_click() {
+    wine_point "$@"
+    timeout 5 xdotool click 1 || e2e_fail "clicking $1 at $2, $3 failed"
 }
 
 # xdotool with a UTF-8 locale of its own, whatever the program's: it reads its arguments in it.

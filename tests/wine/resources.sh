@@ -13,7 +13,7 @@ fail() { echo "resources.sh: FAIL: $*" >&2; exit 1; }
 headers=$("$objdump" -p "$program")
 grep -q 'Subsystem[[:space:]]*00000002' <<<"$headers" || fail "not a GUI program"
 # The system's own libraries only: no C++ runtime, libgcc or winpthread DLL to ship beside it.
-system_dlls='^(KERNEL32|USER32|GDI32|COMCTL32|comdlg32|msvcrt|ADVAPI32)\.dll$'
+system_dlls='^(KERNEL32|USER32|GDI32|COMCTL32|comdlg32|msvcrt|ADVAPI32|ole32)\.dll$'
 while read -r dll; do
     [[ $dll =~ $system_dlls ]] || fail "imports $dll, which Windows does not have"
 done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")

@@ -122,8 +122,13 @@ struct BoxCatcher::Native {
         Win32ShownBox shown{};
         shown.caption = FromWide(WindowText(box));
         shown.windowClass = FromWide(ClassName(box));
-        if (HWND text = GetDlgItem(box, MessageTextId))
+        GetWindowRect(box, &shown.frame);
+        GetClientRect(box, &shown.client);
+        MapWindowPoints(box, HWND_DESKTOP, reinterpret_cast<POINT*>(&shown.client), 2);
+        if (HWND text = GetDlgItem(box, MessageTextId)) {
             shown.text = FromWide(WindowText(text));
+            GetWindowRect(text, &shown.textFrame);
+        }
         shown.owner = GetWindow(box, GW_OWNER);
         HWND form = ::Application != nullptr && ::Application->MainForm() != nullptr
                         ? ::Application->MainForm()->GetNative().window
@@ -140,6 +145,9 @@ struct BoxCatcher::Native {
                     shown.stopIcon = true;
             } else if ((name == L"Button" || name == L"BUTTON") && (style & WS_VISIBLE) != 0) {
                 shown.buttons.push_back(GetDlgCtrlID(child));
+                RECT button;
+                GetWindowRect(child, &button);
+                shown.buttonFrames.push_back(button);
                 if (GetDlgCtrlID(child) == IDOK)
                     ok = child;
             }
@@ -184,6 +192,8 @@ TControl* ControlOf(const TForm& form, HWND window)
 }
 
 int Win32Dpi(const TForm& form) { return form.GetNative().dpi; }
+
+HWND Win32Tooltips(const TForm& form) { return form.GetNative().tooltips; }
 
 const std::vector<Win32ShownBox>& Win32Boxes(const Automation::BoxCatcher& catcher)
 {

@@ -4,8 +4,10 @@
 #include "platform/controls/win32/Text.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Win32Backend;
 
@@ -90,30 +92,41 @@ SIZE MeasureCaption(HFONT font, std::wstring_view caption, bool wordWrap, int wr
     return size;
 }
 
-void SetLabelCaption(TControl::Native& part, std::string_view caption)
+// The control's rectangle in its form's client area.
+RECT RectangleOnForm(const TControl::Native& part)
 {
-    const std::wstring text = ToWide(caption);
-    const int wrapWidth = Scaled(part.layoutWidth, part.owner.GetNative().dpi);
-    const SIZE size = MeasureCaption(reinterpret_cast<HFONT>(SendMessageW(part.window, WM_GETFONT, 0, 0)), text,
-                                     part.wordWrap, wrapWidth);
-    RECT before;
-    GetWindowRect(part.window, &before);
-    // The caption it shows, at its size: nothing would change. Each calculation with t1 and t2
-    // locked writes the same four axis values again.
-    if (text == WindowText(part.window) && before.right - before.left == size.cx && before.bottom - before.top == size.cy)
-        return;
-    SetWindowTextW(part.window, text.c_str());
-    SetWindowPos(part.window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // A transparent label paints no background of its own: what lies beneath it is painted
-    // again first, or the new caption would stand on the old one.
-    if ((GetWindowLongPtrW(part.window, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0) {
-        HWND parent = GetParent(part.window);
-        RECT after;
-        GetWindowRect(part.window, &after);
-        UnionRect(&after, &after, &before);
-        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&after), 2);
-        RedrawWindow(parent, &after, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    }
+    RECT rectangle;
+    GetWindowRect(part.window, &rectangle);
+    MapWindowPoints(HWND_DESKTOP, part.owner.GetNative().window, reinterpret_cast<POINT*>(&rectangle), 2);
+    return rectangle;
+}
+
+// The tooltip shows when the pointer rests over the control, and the tooltip control learns
+// where the pointer is from the mouse messages of the window it watches. So each control is
+// two tools with the same text: its own window, while that takes the mouse itself, and its
+// rectangle on the form, for when the form gets the mouse in its place. A disabled window gets
+// no mouse input, the system passes it to the parent, and a label that does not notify lets it
+// through the same way: the locked t1 and t2 still show why they are locked.
+struct Tools {
+    TOOLINFOW own{};
+    TOOLINFOW onForm{};
+};
+
+Tools ToolsOf(const TControl::Native& part, wchar_t* text)
+{
+    Tools tools;
+    tools.own.cbSize = sizeof tools.own;
+    tools.own.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tools.own.hwnd = part.window;
+    tools.own.uId = reinterpret_cast<UINT_PTR>(part.window);
+    tools.own.lpszText = text;
+    tools.onForm.cbSize = sizeof tools.onForm;
+    tools.onForm.uFlags = TTF_SUBCLASS;
+    tools.onForm.hwnd = part.owner.GetNative().window;
+    tools.onForm.uId = reinterpret_cast<UINT_PTR>(part.window);
+    tools.onForm.rect = RectangleOnForm(part);
+    tools.onForm.lpszText = text;
+    return tools;
 }
 
 void UpdateTooltip(TControl::Native& part)
@@ -132,15 +145,74 @@ void UpdateTooltip(TControl::Native& part)
         SendMessageW(form.tooltips, TTM_SETMAXTIPWIDTH, 0, Scaled(HintWidth, form.dpi));
     }
     std::wstring text = ToWide(part.hint);
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = form.window;
-    tool.uId = reinterpret_cast<UINT_PTR>(part.window);
-    tool.lpszText = text.data();
-    SendMessageW(form.tooltips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    if (!part.hint.empty())
-        SendMessageW(form.tooltips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    Tools tools = ToolsOf(part, text.data());
+    // Both gone before either comes back: a tooltip control may find a tool of a window's own
+    // by the window alone, whichever window the request names.
+    for (TOOLINFOW* tool : {&tools.own, &tools.onForm})
+        SendMessageW(form.tooltips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(tool));
+    if (part.hint.empty())
+        return;
+    for (TOOLINFOW* tool : {&tools.own, &tools.onForm})
+        SendMessageW(form.tooltips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(tool));
+}
+
+// After the control changed its size: where the form hears the mouse for it.
+void MoveTooltip(TControl::Native& part)
+{
+    HWND tooltips = part.owner.GetNative().tooltips;
+    if (tooltips == nullptr || part.hint.empty())
+        return;
+    Tools tools = ToolsOf(part, nullptr);
+    SendMessageW(tooltips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tools.onForm));
+}
+
+// A caption of nothing but spaces says nothing; neither does an ornament.
+bool Blank(std::wstring_view caption) { return caption.find_first_not_of(L" \t\r\n") == std::wstring_view::npos; }
+
+void UpdateAnnounced(TControl::Native& part, std::wstring_view caption)
+{
+    const bool unannounced = part.decorative || Blank(caption);
+    if (unannounced != part.unannounced) {
+        part.unannounced = unannounced;
+        AnnotateHidden(part, unannounced);
+    }
+}
+
+// The name a row gives a control that shows no caption of its own.
+void NameFromRow(TControl::Native& part, const TControlDescription& row)
+{
+    if (!row.options.accessibleName.empty())
+        Annotate(part, AccessibleText::Name, row.options.accessibleName);
+}
+
+void SetLabelCaption(TControl::Native& part, std::string_view caption)
+{
+    const std::wstring text = ToWide(caption);
+    const int wrapWidth = Scaled(part.layoutWidth, part.owner.GetNative().dpi);
+    const SIZE size = MeasureCaption(reinterpret_cast<HFONT>(SendMessageW(part.window, WM_GETFONT, 0, 0)), text,
+                                     part.wordWrap, wrapWidth);
+    RECT before;
+    GetWindowRect(part.window, &before);
+    // The caption it shows, at its size: nothing would change. Each calculation with t1 and t2
+    // locked writes the same four axis values again.
+    if (text == WindowText(part.window) && before.right - before.left == size.cx && before.bottom - before.top == size.cy)
+        return;
+    SetWindowTextW(part.window, text.c_str());
+    SetWindowPos(part.window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveTooltip(part);
+    UpdateAnnounced(part, text);
+    if (part.prompted != nullptr)
+        Annotate(part.prompted->GetNative(), AccessibleText::Name, caption);
+    // A transparent label paints no background of its own: what lies beneath it is painted
+    // again first, or the new caption would stand on the old one.
+    if ((GetWindowLongPtrW(part.window, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0) {
+        HWND parent = GetParent(part.window);
+        RECT after;
+        GetWindowRect(part.window, &after);
+        UnionRect(&after, &after, &before);
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&after), 2);
+        RedrawWindow(parent, &after, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 }
 
 } // namespace
@@ -192,7 +264,13 @@ void TControl::SetHint(std::string_view hint)
 
 std::string TControl::Description() const { return m_native->description; }
 
-void TControl::SetDescription(std::string_view description) { m_native->description = description; }
+void TControl::SetDescription(std::string_view description)
+{
+    if (description == m_native->description)
+        return;
+    m_native->description = description;
+    Annotate(*m_native, AccessibleText::Description, description);
+}
 
 // --- TLabel ---------------------------------------------------------------------------------
 
@@ -204,6 +282,7 @@ std::unique_ptr<TControl::Native> NewLabel(TForm& owner, const TControlDescripti
     auto part = NewPart(TNativeKind::Label, owner);
     part->wordWrap = row.options.wordWrap;
     part->selectable = row.options.selectable;
+    part->decorative = row.options.decorative;
     part->layoutWidth = row.bounds.width;
     DWORD style = SS_NOPREFIX | (row.options.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
     // A selectable label hears its clicks, which give it the focus the copy key needs.
@@ -216,6 +295,8 @@ std::unique_ptr<TControl::Native> NewLabel(TForm& owner, const TControlDescripti
     const SIZE size = MeasureCaption(font, caption, row.options.wordWrap, Scaled(row.bounds.width, dpi));
     const TBounds bounds{row.bounds.left, row.bounds.top, MulDiv(size.cx, LayoutDpi, dpi), MulDiv(size.cy, LayoutDpi, dpi)};
     CreateChild(*part, L"STATIC", caption, style, row.options.transparent ? WS_EX_TRANSPARENT : 0, bounds, font);
+    NameFromRow(*part, row);
+    UpdateAnnounced(*part, caption);
     return part;
 }
 
@@ -234,11 +315,121 @@ void TLabel::SetCaption(std::string_view caption) { SetLabelCaption(GetNative(),
 
 namespace {
 
+// Relative luminance, as the accessibility guidelines define it: each channel made linear,
+// weighted by how bright the eye finds it.
+double Luminance(COLORREF colour)
+{
+    const auto linear = [](BYTE channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) + 0.0722 * linear(GetBValue(colour));
+}
+
+// The ratio of the two colours' luminances, as the guidelines define it: 1 : 1 to 21 : 1.
+double ContrastRatio(COLORREF first, COLORREF second)
+{
+    const double a = Luminance(first);
+    const double b = Luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The lightest grey, or the darkest on a dark field, that still reads at 7 : 1, the guidelines'
+// enhanced contrast, so that the thin strokes of small text, which smoothing paints lighter than
+// their colour, still reach 4.5 : 1. Any darker and the locked box would look like an open one.
+COLORREF ReadableLockedText(COLORREF field)
+{
+    constexpr double Wanted = 7.0;
+    // Where black and white stand equally far from the field, at 4.58 : 1 each.
+    constexpr double MiddleLuminance = 0.18;
+    const bool lightField = Luminance(field) > MiddleLuminance;
+    for (int step = 0; step <= 255; ++step) {
+        // The same level in red, green and blue.
+        const COLORREF grey = static_cast<COLORREF>(lightField ? 255 - step : step) * 0x010101u;
+        if (ContrastRatio(grey, field) >= Wanted)
+            return grey;
+    }
+    return lightField ? 0x000000u : 0xFFFFFFu;
+}
+
+// The colour of the field the box paints its text on: the brush its form gives it, as the box
+// itself asks for one when it is disabled.
+COLORREF BrushColour(HBRUSH brush)
+{
+    LOGBRUSH logical{};
+    if (brush != nullptr && GetObjectW(brush, sizeof logical, &logical) == sizeof logical && logical.lbStyle == BS_SOLID)
+        return logical.lbColor;
+    return GetSysColor(COLOR_BTNFACE);
+}
+
+// The text as the system's box lays it out: in its font, from where it puts the first character
+// (further left when it has scrolled a long text), clipped to its formatting rectangle.
+void PaintLockedBox(HWND box, HDC dc)
+{
+    RECT client;
+    GetClientRect(box, &client);
+    auto* brush = reinterpret_cast<HBRUSH>(
+        SendMessageW(GetParent(box), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(box)));
+    if (brush == nullptr)
+        brush = GetSysColorBrush(COLOR_BTNFACE);
+    FillRect(dc, &client, brush);
+    const std::wstring text = WindowText(box);
+    if (text.empty())
+        return;
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SetTextColor(dc, ReadableLockedText(BrushColour(brush)));
+    SetBkMode(dc, TRANSPARENT);
+    RECT format = client;
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const auto first = static_cast<DWORD>(SendMessageW(box, EM_POSFROMCHAR, 0, 0));
+    const int x = first == 0xFFFFFFFFu ? format.left : static_cast<short>(LOWORD(first));
+    const int y = first == 0xFFFFFFFFu ? format.top : static_cast<short>(HIWORD(first));
+    ExtTextOutW(dc, x, y, ETO_CLIPPED, &format, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    SelectObject(dc, previous);
+}
+
+// A disabled box draws its text in the system's grey text colour, whatever colours its form
+// gives it: under Wine #A6A6A6 on #F5F5F5, 2.3 : 1, too faint to read which t1 and t2 are in use.
+// A read-only box could take other colours, but it takes the focus by a click and shows a
+// caret, and a screen reader hears it as available. So a locked box stays a disabled window,
+// which is what keeps it locked (no focus by click or Tab, no typing, no mouse input, and
+// "unavailable" for a screen reader), and only its text is painted here instead: in the field,
+// the font and the place the system's box uses, in a grey that reads.
+LRESULT CALLBACK EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) noexcept
+{
+    switch (message) {
+    case WM_PAINT:
+        if (!IsWindowEnabled(window)) {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            PaintLockedBox(window, dc);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        break;
+    case WM_PRINTCLIENT:
+        // A picture of the window (TForm::Snapshot of a window off the screen) shows it the same.
+        if (!IsWindowEnabled(window)) {
+            PaintLockedBox(window, reinterpret_cast<HDC>(wParam));
+            return 0;
+        }
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(window, EditProcedure, 0);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
 std::unique_ptr<TControl::Native> NewEdit(TForm& owner, const TControlDescription& row)
 {
     auto part = NewPart(TNativeKind::Edit, owner);
-    CreateChild(*part, L"EDIT", ToWide(row.text), WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, row.bounds,
-                FontOf(owner, false));
+    HWND window = CreateChild(*part, L"EDIT", ToWide(row.text), WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                              row.bounds, FontOf(owner, false));
+    SetWindowSubclass(window, EditProcedure, 0, 0);
+    NameFromRow(*part, row);
     return part;
 }
 
@@ -267,6 +458,7 @@ std::unique_ptr<TControl::Native> NewButton(TForm& owner, const TControlDescript
 {
     auto part = NewPart(TNativeKind::Button, owner);
     CreateChild(*part, L"BUTTON", ToWide(row.text), WS_TABSTOP | BS_PUSHBUTTON, 0, row.bounds, FontOf(owner, false));
+    NameFromRow(*part, row);
     return part;
 }
 
@@ -289,6 +481,9 @@ std::unique_ptr<TControl::Native> NewImage(TForm& owner, const TControlDescripti
 {
     auto part = NewPart(TNativeKind::Image, owner);
     CreateChild(*part, PictureClass, L"", 0, 0, row.bounds, nullptr);
+    // Not the system's plain client area of a window of our own: a picture.
+    AnnotateRole(*part, ROLE_SYSTEM_GRAPHIC);
+    NameFromRow(*part, row);
     return part;
 }
 

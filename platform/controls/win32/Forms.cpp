@@ -9,6 +9,12 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <oleacc.h>
+#include <shtypes.h>
+// The known folders' identifiers defined here: the uuid library would bring 40 KB of identifiers
+// with the two that the file dialog needs.
+#include <initguid.h>
+#include <knownfolders.h>
 
 #include <algorithm>
 #include <array>
@@ -403,9 +409,14 @@ void TForm::SetTabOrder(std::span<TControl* const> cycle)
         cycle.front()->SetFocus();
 }
 
-// A screen reader names a box after the static text that comes just before it in the window's
-// order; the layout's prompts stand elsewhere, so the prompt is not passed on here.
-void TForm::SetFocusControl(TLabel&, TControl&) {}
+// The system's accessible object of a box guesses its name from the label just before it in the
+// window order, which here is the order of painting: the layout's prompts stand elsewhere in it.
+// So the prompt's caption is annotated as the box's name, and again whenever it changes.
+void TForm::SetFocusControl(TLabel& prompt, TControl& control)
+{
+    prompt.GetNative().prompted = &control;
+    Annotate(control.GetNative(), AccessibleText::Name, prompt.Caption());
+}
 
 std::string TForm::Caption() const
 {
@@ -529,6 +540,11 @@ TApplication::TApplication(int, char**)
 {
     assert(Application == nullptr);
     m_native->instance = GetModuleHandleW(nullptr);
+    // Single-threaded, as a window's thread must be for the file dialog and the annotation
+    // service. A thread that has COM in another model already keeps it, and the calls that need
+    // COM simply fail there.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    m_native->comInitialised = SUCCEEDED(com);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     // Without an icon resource, the system's default icon.
@@ -565,6 +581,10 @@ TApplication::~TApplication()
     m_forms.clear();
     UnregisterClassW(FormClass, m_native->instance);
     UnregisterClassW(PictureClass, m_native->instance);
+    if (m_native->annotations != nullptr)
+        m_native->annotations->Release();
+    if (m_native->comInitialised)
+        CoUninitialize();
     Application = nullptr;
 }
 
@@ -590,6 +610,99 @@ void TApplication::Terminate()
         PostQuitMessage(0);
 }
 
+namespace {
+
+bool IsPushButton(HWND window)
+{
+    std::array<wchar_t, 16> name{};
+    const int length = GetClassNameW(window, name.data(), static_cast<int>(name.size()));
+    return CompareStringOrdinal(name.data(), length, L"Button", -1, TRUE) == CSTR_EQUAL;
+}
+
+// The system's message box is as wide as its message and buttons need, and a short message
+// makes a box whose title bar cuts the caption ("operator-relia" under Wine). Once the system
+// has laid the box out, it is widened to its caption in the title bar's font with the room the
+// bar takes beside it: the frame on both sides, and twice the caption button's width, for the
+// close box (which some systems draw wider than that) and the margins around the text. It
+// stays centred where it was.
+void WidenToCaption(HWND box)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return;
+    std::wstring caption(static_cast<std::size_t>(std::max(GetWindowTextLengthW(box), 0)) + 1, L'\0');
+    const int copied = GetWindowTextW(box, caption.data(), static_cast<int>(caption.size()));
+    caption.resize(static_cast<std::size_t>(std::max(copied, 0)));
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HDC dc = GetDC(box);
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE text{0, 0};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    SelectObject(dc, previous);
+    ReleaseDC(box, dc);
+    DeleteObject(font);
+
+    RECT frame;
+    RECT client;
+    GetWindowRect(box, &frame);
+    GetClientRect(box, &client);
+    const int width = frame.right - frame.left;
+    const int needed = text.cx + (width - client.right) + 2 * metrics.iCaptionWidth;
+    if (needed <= width)
+        return;
+    const int extra = needed - width;
+
+    // The buttons' row, in the client area, before the box grows.
+    std::vector<HWND> buttons;
+    RECT row{client.right, 0, 0, 0};
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsPushButton(child))
+            continue;
+        RECT button;
+        GetWindowRect(child, &button);
+        MapWindowPoints(HWND_DESKTOP, box, reinterpret_cast<POINT*>(&button), 2);
+        row.left = std::min(row.left, button.left);
+        row.right = std::max(row.right, button.right);
+        buttons.push_back(child);
+    }
+    SetWindowPos(box, nullptr, frame.left - extra / 2, frame.top, needed, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // At the right where the system puts them there (closer to the right edge than half their
+    // distance from the left one); otherwise in the middle of the wider box.
+    const bool atTheRight = 2 * (client.right - row.right) < row.left;
+    const int shift = atTheRight ? extra : (client.right + extra - (row.right - row.left)) / 2 - row.left;
+    for (HWND button : buttons) {
+        RECT place;
+        GetWindowRect(button, &place);
+        MapWindowPoints(HWND_DESKTOP, box, reinterpret_cast<POINT*>(&place), 2);
+        SetWindowPos(button, nullptr, place.left + shift, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// The caption of the error box being shown on this thread, for the hook that widens it.
+const std::wstring* errorBoxCaption = nullptr;
+
+LRESULT CALLBACK ErrorBoxLaidOut(int code, WPARAM wParam, LPARAM lParam) noexcept
+{
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_INITDIALOG && errorBoxCaption != nullptr) {
+        std::array<wchar_t, 16> name{};
+        const int length = GetClassNameW(call->hwnd, name.data(), static_cast<int>(name.size()));
+        std::wstring caption(errorBoxCaption->size() + 2, L'\0');
+        const int copied = GetWindowTextW(call->hwnd, caption.data(), static_cast<int>(caption.size()));
+        caption.resize(static_cast<std::size_t>(std::max(copied, 0)));
+        if (std::wstring_view(name.data(), static_cast<std::size_t>(std::max(length, 0))) == L"#32770"
+            && caption == *errorBoxCaption) {
+            errorBoxCaption = nullptr;
+            WidenToCaption(call->hwnd);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
 void TApplication::ShowErrorBox(const std::string& text)
 {
     // Owned by the main form where it is on the screen, which it disables while it is open; the
@@ -598,7 +711,13 @@ void TApplication::ShowErrorBox(const std::string& text)
                                                                                             : nullptr;
     const std::wstring message = ToWide(text);
     const std::wstring caption = ToWide(m_title);
+    const std::wstring* outer = errorBoxCaption;
+    errorBoxCaption = &caption;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, ErrorBoxLaidOut, nullptr, GetCurrentThreadId());
     MessageBoxW(owner, message.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP | (owner == nullptr ? MB_TASKMODAL : 0));
+    if (hook != nullptr)
+        UnhookWindowsHookEx(hook);
+    errorBoxCaption = outer;
 }
 
 // --- System services ------------------------------------------------------------------------
@@ -682,6 +801,34 @@ void WriteWhole(const std::wstring& path, std::span<const std::uint8_t> contents
     }
 }
 
+bool IsFolder(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Where the user keeps pictures, or the user's own folder where there is no such folder; empty
+// when the system names neither. The shell is loaded with the dialog that needs it, not at start.
+std::wstring PicturesFolder()
+{
+    using KnownFolderPath = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    static HMODULE shell = LoadLibraryW(L"shell32.dll");
+    const auto knownFolderPath = shell != nullptr ? reinterpret_cast<KnownFolderPath>(reinterpret_cast<void*>(
+                                                        GetProcAddress(shell, "SHGetKnownFolderPath")))
+                                                  : nullptr;
+    if (knownFolderPath == nullptr)
+        return {};
+    for (const KNOWNFOLDERID* known : {&FOLDERID_Pictures, &FOLDERID_Profile}) {
+        PWSTR path = nullptr;
+        const HRESULT found = knownFolderPath(*known, 0, nullptr, &path);
+        const std::wstring folder = SUCCEEDED(found) && path != nullptr ? std::wstring(path) : std::wstring();
+        CoTaskMemFree(path);
+        if (!folder.empty() && IsFolder(folder))
+            return folder;
+    }
+    return {};
+}
+
 } // namespace
 
 bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> contents)
@@ -709,6 +856,9 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrTitle = title.c_str();
+    // Offered in the pictures folder; from then on the system offers the folder last saved in.
+    const std::wstring folder = PicturesFolder();
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     // The common dialogs bring half the shell's libraries with them: loaded on the first use, not

@@ -8,6 +8,10 @@
 // controls, the boxes its EDIT and the buttons its BUTTON controls; the picture is a window of
 // our own class that blits the raster. The form's window procedure hears what its children
 // report (clicks, colours, menus) and passes it to the control it came from.
+//
+// A screen reader reads the system's own accessible objects of these controls; what they cannot
+// know (a box's prompt and explanation, the chart's name, labels not to be announced) is added to
+// them by the system's annotation service (Accessibility.cpp).
 
 #include "platform/controls/Forms.h"
 
@@ -19,7 +23,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+struct IAccPropServices;
 
 namespace Win32Backend {
 
@@ -82,6 +89,21 @@ void ShowContextMenu(TControl& control, POINT screen);
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
+// What a screen reader is told of a control beyond what the system's own accessible object of
+// it says, each overriding that object's own (Accessibility.cpp). An empty text gives the
+// object's own back. Without the annotation service (no COM, or a system without it) nothing
+// is told and nothing fails: the window works the same.
+enum class AccessibleText { Name, Description };
+void Annotate(TControl::Native& part, AccessibleText which, std::string_view text);
+void AnnotateRole(TControl::Native& part, long role);
+// Left out of what a screen reader reads (an ornament, a blank caption), or back in.
+void AnnotateHidden(TControl::Native& part, bool hidden);
+// Before the control's window goes: nothing of it stays behind in the service, for a window
+// that may later get the same handle.
+void ClearAnnotations(TControl::Native& part) noexcept;
+// The service, created on the first use; null where there is none.
+IAccPropServices* AnnotationService();
+
 } // namespace Win32Backend
 
 enum class TNativeKind { Label, Edit, Button, Image, Bevel };
@@ -90,8 +112,10 @@ struct TControl::Native {
     Native(TNativeKind shownAs, TForm& form) noexcept : kind(shownAs), owner(form) {}
     ~Native()
     {
-        if (window != nullptr)
+        if (window != nullptr) {
+            Win32Backend::ClearAnnotations(*this);
             DestroyWindow(window);
+        }
     }
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
@@ -104,10 +128,16 @@ struct TControl::Native {
     std::string hint;
     std::string description;
 
+    // The accessible properties annotated, one bit each, to be cleared with the window.
+    unsigned annotated = 0;
+
     // Labels.
     bool wordWrap = false;
     bool selectable = false;
-    int layoutWidth = 0;  // a wrapping label keeps it
+    bool decorative = false;   // never announced; a blank caption is not announced either
+    bool unannounced = false;  // left out of what a screen reader reads, for either reason
+    int layoutWidth = 0;      // a wrapping label keeps it
+    TControl* prompted = nullptr;  // the control this label is the prompt of, named by its caption
 
     // The picture: one repaint asked for covers every change until it paints.
     bool paintPending = false;
@@ -133,6 +163,11 @@ struct TForm::Native {
 
 struct TApplication::Native {
     HINSTANCE instance = nullptr;
+    // COM, on this thread, for the annotation service and the file dialog; uninitialised at the
+    // end only where this object initialised it.
+    bool comInitialised = false;
+    IAccPropServices* annotations = nullptr;
+    bool annotationsTried = false;
     HICON icon = nullptr;
     HICON smallIcon = nullptr;
     bool running = false;

@@ -27,6 +27,9 @@ TControl* ControlOf(const TForm& form, HWND window);
 // The screen's pixels per inch that the form was laid out for.
 int Win32Dpi(const TForm& form);
 
+// The form's tooltip control, once a control of it has had a hint; null before.
+HWND Win32Tooltips(const TForm& form);
+
 // Everything an error box showed, as the system had it.
 struct Win32ShownBox {
     std::string caption;
@@ -36,6 +39,12 @@ struct Win32ShownBox {
     std::vector<int> buttons; // the command of each push button, IDOK for OK
     HWND owner;
     bool ownerDisabled;       // the owner took no input while the box was up
+    // Where the box stood on the screen, as it was shown: its frame, its client area, the
+    // message's text and each push button.
+    RECT frame;
+    RECT client;
+    RECT textFrame;
+    std::vector<RECT> buttonFrames;
 };
 // The boxes the catcher has closed so far, in the order they were shown.
 const std::vector<Win32ShownBox>& Win32Boxes(const Automation::BoxCatcher& catcher);
