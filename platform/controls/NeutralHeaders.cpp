@@ -5,3 +5,4 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/ErrorReport.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/Readability.h"

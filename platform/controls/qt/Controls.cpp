@@ -3,6 +3,7 @@
 #include "platform/controls/qt/Native.h"
 #include "platform/controls/qt/Text.h"
 
+#include "platform/controls/Readability.h"
 #include "platform/numeric/Conversions.h"
 #include "platform/numeric/Utf8.h"
 
@@ -18,7 +19,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -253,49 +253,12 @@ void TLabel::SetCaption(std::string_view caption) { Shown<QtBackend::Label>(*thi
 
 namespace QtBackend {
 
-namespace {
-
-// Relative luminance and contrast ratio as the accessibility guidelines define them.
-double Luminance(const QColor& colour)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-} // namespace
-
-double ContrastRatio(const QColor& first, const QColor& second)
-{
-    const double a = Luminance(first);
-    const double b = Luminance(second);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// The lightest grey, or the darkest on a dark background, that a locked box's text can have and
-// still read well: 7 : 1, the guidelines' enhanced contrast, so that the thin strokes of small
-// text, which anti-aliasing paints lighter than their colour, still reach 4.5 : 1. Any darker
-// and the locked box would look like an open one.
-QColor ReadableDisabledText(const QColor& background)
-{
-    constexpr double wanted = 7.0;
-    const bool lightBackground = Luminance(background) > 0.18;
-    for (int step = 0; step <= 255; ++step) {
-        const int level = lightBackground ? 255 - step : step;
-        const QColor grey(level, level, level);
-        if (ContrastRatio(grey, background) >= wanted)
-            return grey;
-    }
-    return lightBackground ? QColor(Qt::black) : QColor(Qt::white);
-}
-
 Edit::Edit(QWidget* parent)
     : QLineEdit(parent)
 {
     QPalette colours = palette();
-    colours.setColor(QPalette::Disabled, QPalette::Text,
-                     ReadableDisabledText(colours.color(QPalette::Disabled, QPalette::Base)));
+    const TColor field = colours.color(QPalette::Disabled, QPalette::Base).rgb() & 0xFFFFFF;
+    colours.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgb(ReadableLockedText(field)));
     setPalette(colours);
 }
 

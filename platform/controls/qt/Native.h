@@ -112,9 +112,6 @@ public:
 QImage RasterImage(const TRaster& raster);
 // How a screen reader sees the backend's widgets, before the first form asks.
 void InstallAccessibility();
-// As the accessibility guidelines compute it, 1 to 21.
-double ContrastRatio(const QColor& first, const QColor& second);
-QColor ReadableDisabledText(const QColor& background);
 QKeySequence KeySequence(TShortCut shortCut);
 
 } // namespace QtBackend

@@ -3,11 +3,12 @@
 #include "platform/controls/win32/Native.h"
 #include "platform/controls/win32/Text.h"
 
+#include "platform/controls/Readability.h"
+
 #include <commctrl.h>
 #include <oleacc.h>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Win32Backend;
 
@@ -315,41 +316,12 @@ void TLabel::SetCaption(std::string_view caption) { SetLabelCaption(GetNative(),
 
 namespace {
 
-// Relative luminance, as the accessibility guidelines define it: each channel made linear,
-// weighted by how bright the eye finds it.
-double Luminance(COLORREF colour)
-{
-    const auto linear = [](BYTE channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) + 0.0722 * linear(GetBValue(colour));
-}
-
-// The ratio of the two colours' luminances, as the guidelines define it: 1 : 1 to 21 : 1.
-double ContrastRatio(COLORREF first, COLORREF second)
-{
-    const double a = Luminance(first);
-    const double b = Luminance(second);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// The lightest grey, or the darkest on a dark field, that still reads at 7 : 1, the guidelines'
-// enhanced contrast, so that the thin strokes of small text, which smoothing paints lighter than
-// their colour, still reach 4.5 : 1. Any darker and the locked box would look like an open one.
+// The locked text's colour for the field (Readability.h), between COLORREF's 0x00BBGGRR and the
+// raster's 0xRRGGBB.
 COLORREF ReadableLockedText(COLORREF field)
 {
-    constexpr double Wanted = 7.0;
-    // Where black and white stand equally far from the field, at 4.58 : 1 each.
-    constexpr double MiddleLuminance = 0.18;
-    const bool lightField = Luminance(field) > MiddleLuminance;
-    for (int step = 0; step <= 255; ++step) {
-        // The same level in red, green and blue.
-        const COLORREF grey = static_cast<COLORREF>(lightField ? 255 - step : step) * 0x010101u;
-        if (ContrastRatio(grey, field) >= Wanted)
-            return grey;
-    }
-    return lightField ? 0x000000u : 0xFFFFFFu;
+    const TColor grey = ::ReadableLockedText(TColor{GetRValue(field)} << 16 | TColor{GetGValue(field)} << 8 | GetBValue(field));
+    return RGB(grey >> 16, (grey >> 8) & 0xFF, grey & 0xFF);
 }
 
 // The colour of the field the box paints its text on: the brush its form gives it, as the box
