@@ -7,11 +7,21 @@
 #include "platform/controls/qt/Text.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -132,7 +142,8 @@ struct BoxCatcher::Native {
     void Check(BoxCatcher& owner)
     {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
+        // A file dialog's own question is the dialog's answer's to give (SaveDialogAnswer).
+        if (box == nullptr || !box->isVisible() || qobject_cast<QFileDialog*>(box->parentWidget()) != nullptr)
             return;
         shown.push_back({box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->standardButtons(),
                          box->windowModality(), box->size()});
@@ -153,6 +164,144 @@ BoxCatcher::BoxCatcher()
 }
 
 BoxCatcher::~BoxCatcher() = default;
+
+void Press(TForm& form, Keystroke keystroke)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (keystroke.control)
+        modifiers |= Qt::ControlModifier;
+    if (keystroke.shift)
+        modifiers |= Qt::ShiftModifier;
+    Qt::Key key = Qt::Key_unknown;
+    switch (keystroke.key) {
+    case Key::Tab: key = keystroke.shift ? Qt::Key_Backtab : Qt::Key_Tab; break;
+    case Key::Enter: key = Qt::Key_Return; break;
+    case Key::Space: key = Qt::Key_Space; break;
+    case Key::Escape: key = Qt::Key_Escape; break;
+    case Key::KeypadDecimal:
+        key = Qt::Key_Period;
+        modifiers |= Qt::KeypadModifier;
+        break;
+    case Key::Letter: key = static_cast<Qt::Key>(Qt::Key_A + (keystroke.letter - 'A')); break;
+    }
+    QWidget* window = QtWidget(&form);
+    // Keys reach the active window only; the offscreen platform has no window manager to give
+    // the activation back when a dialog over the window closes, as a desktop's does.
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    QWidget* focus = window->focusWidget();
+    // As the keyboard delivers it: the short cuts first, then the widget with the focus.
+    QTest::keyClick(focus != nullptr ? focus : window, key, modifiers);
+}
+
+std::string ClipboardText()
+{
+    QString text = QGuiApplication::clipboard()->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return FromQString(text);
+}
+
+AccessibleView Accessible(const TControl& control)
+{
+    QWidget* widget = QtWidget(&control);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(widget->window());
+    AccessibleView view;
+    if (accessible == nullptr || window == nullptr)
+        return view;
+    view.announced = window->indexOfChild(accessible) >= 0;
+    view.name = FromQString(accessible->text(QAccessible::Name));
+    view.description = FromQString(accessible->text(QAccessible::Description));
+    return view;
+}
+
+namespace {
+
+int DevicePixels(double logical, double ratio) { return static_cast<int>(std::ceil(logical * ratio - 1e-9)); }
+
+} // namespace
+
+// The label's text as QLabel lays it out: its lines at its own width when it wraps, every line
+// whole otherwise. A button's is its caption in the room the style leaves inside its frame.
+TextExtent MeasureText(const TControl& control)
+{
+    QWidget* widget = QtWidget(&control);
+    const double ratio = widget->devicePixelRatioF();
+    const QSize shown = widget->size();
+    constexpr int Unbounded = 1 << 20;
+    const QFontMetricsF metrics(widget->font());
+    QSizeF needed;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        const int flags = static_cast<int>(label->alignment().toInt()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const int width = label->wordWrap() ? shown.width() : Unbounded;
+        needed = metrics.boundingRect(QRectF(0, 0, width, Unbounded), flags, label->text()).size();
+        if (!label->wordWrap()) {
+            // A line's width is its advance, as the label itself is sized.
+            qreal widest = 0;
+            for (const QString& line : label->text().split(QLatin1Char('\n')))
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            needed.setWidth(widest);
+        }
+    } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QSizeF text = metrics.size(Qt::TextShowMnemonic, button->text());
+        needed = QSizeF(text.width() + shown.width() - contents.width(), text.height() + shown.height() - contents.height());
+    }
+    return {DevicePixels(shown.width(), ratio), DevicePixels(shown.height(), ratio), DevicePixels(needed.width(), ratio),
+            DevicePixels(needed.height(), ratio)};
+}
+
+// Answers the file dialog from inside its own modal loop, as the box catcher does the error box,
+// and says yes to its question whether to replace a file that is there: the person chose it.
+struct SaveDialogAnswer::Native {
+    explicit Native(SaveDialogAnswer& owner)
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this, &owner] { Check(owner); });
+        timer.start();
+    }
+
+    void Check(SaveDialogAnswer& owner)
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        if (auto* question = qobject_cast<QMessageBox*>(modal); question != nullptr && question->parentWidget() == answered) {
+            if (QAbstractButton* yes = question->button(QMessageBox::Yes))
+                yes->click();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr || dialog == answered)
+            return;
+        answered = dialog;
+        const QStringList selected = dialog->selectedFiles();
+        owner.RecordOffered().push_back(selected.isEmpty() ? std::string() : FromQString(QFileInfo(selected.front()).fileName()));
+        if (owner.Path().empty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(ToQString(owner.Path()));
+        // As the Save button does, once this returns: its question runs a loop of its own.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    }
+
+    QTimer timer;
+    QPointer<QFileDialog> answered;  // the dialog being answered, until it closes
+};
+
+SaveDialogAnswer::SaveDialogAnswer(std::string path)
+    : m_path(std::move(path))
+    , m_native(std::make_unique<Native>(*this))
+{
+}
+
+SaveDialogAnswer::~SaveDialogAnswer() = default;
 
 } // namespace Automation
 
