@@ -13,14 +13,18 @@
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -219,41 +223,69 @@ AccessibleView Accessible(const TControl& control)
 
 namespace {
 
-int DevicePixels(double logical, double ratio) { return static_cast<int>(std::ceil(logical * ratio - 1e-9)); }
+// The device pixels that `text` paints, laid out in `font` as `flags` say in a box `width`
+// logical pixels wide (unbounded where it is 0), from the box's top-left: the ink's extent to
+// the right and down, plus what it reaches out to the left or above, since that is cut as well.
+QSize InkExtent(const QString& text, const QFont& font, int flags, int width, double ratio)
+{
+    const QFontMetricsF metrics(font);
+    const QRectF layout = metrics.boundingRect(QRectF(0, 0, width > 0 ? width : 1 << 20, 1 << 20), flags, text);
+    // Room around the layout for what glyphs paint beyond their advances.
+    const int margin = static_cast<int>(std::ceil(metrics.height()));
+    const QSize logical(static_cast<int>(std::ceil(layout.right())) + 2 * margin,
+                        static_cast<int>(std::ceil(layout.bottom())) + 2 * margin);
+    QImage image(logical * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(margin, margin, width > 0 ? width : layout.width() + margin, layout.height() + margin), flags,
+                         text);
+    }
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {0, 0};  // nothing but spaces
+    const int origin = static_cast<int>(std::lround(margin * ratio));
+    return {std::max(right + 1 - origin, 0) + std::max(origin - left, 0), std::max(bottom + 1 - origin, 0) + std::max(origin - top, 0)};
+}
+
+int DevicePixels(int logical, double ratio) { return static_cast<int>(std::lround(logical * ratio)); }
 
 } // namespace
 
-// The label's text as QLabel lays it out: its lines at its own width when it wraps, every line
-// whole otherwise. A button's is its caption in the room the style leaves inside its frame.
+// The text's ink as the control paints it: a label's lines at its own width when it wraps, every
+// line whole otherwise; a button's caption in the room its style leaves inside its frame.
 TextExtent MeasureText(const TControl& control)
 {
     QWidget* widget = QtWidget(&control);
     const double ratio = widget->devicePixelRatioF();
     const QSize shown = widget->size();
-    constexpr int Unbounded = 1 << 20;
-    const QFontMetricsF metrics(widget->font());
-    QSizeF needed;
+    QSize needed;
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         const int flags = static_cast<int>(label->alignment().toInt()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        const int width = label->wordWrap() ? shown.width() : Unbounded;
-        needed = metrics.boundingRect(QRectF(0, 0, width, Unbounded), flags, label->text()).size();
-        if (!label->wordWrap()) {
-            // A line's width is its advance, as the label itself is sized.
-            qreal widest = 0;
-            for (const QString& line : label->text().split(QLatin1Char('\n')))
-                widest = std::max(widest, metrics.horizontalAdvance(line));
-            needed.setWidth(widest);
-        }
+        needed = InkExtent(label->text(), label->font(), flags, label->wordWrap() ? shown.width() : 0, ratio);
     } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
         const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        const QSizeF text = metrics.size(Qt::TextShowMnemonic, button->text());
-        needed = QSizeF(text.width() + shown.width() - contents.width(), text.height() + shown.height() - contents.height());
+        const QSize ink = InkExtent(button->text(), button->font(), Qt::TextShowMnemonic, 0, ratio);
+        needed = ink + QSize(DevicePixels(shown.width() - contents.width(), ratio), DevicePixels(shown.height() - contents.height(), ratio));
     }
-    return {DevicePixels(shown.width(), ratio), DevicePixels(shown.height(), ratio), DevicePixels(needed.width(), ratio),
-            DevicePixels(needed.height(), ratio)};
+    return {DevicePixels(shown.width(), ratio), DevicePixels(shown.height(), ratio), needed.width(), needed.height()};
 }
 
 // Answers the file dialog from inside its own modal loop, as the box catcher does the error box,
