@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -199,9 +200,16 @@ void FormRaster(std::string_view arguments, std::ostream& out)
     out << "ok\n";
 }
 
+// Without a name, which control has the focus; with one, the focus put there, as a person's
+// click into a box does.
 void Focus(std::string_view arguments, std::ostream& out)
 {
-    ExpectNoArguments("focus", arguments);
+    if (!arguments.empty()) {
+        Named<TControl>(SplitWords(arguments, 1)[0]).SetFocus();
+        ReturnToLoop();
+        out << "ok\n";
+        return;
+    }
     const TControl* focused = TheForm().ActiveControl();
     out << "ok " << (focused != nullptr ? focused->Name() : std::string("none")) << '\n';
 }
@@ -237,10 +245,23 @@ void Clipboard(std::string_view arguments, std::ostream& out)
     out << "ok " << Escape(Automation::ClipboardText()) << '\n';
 }
 
+// The clipboard as another program leaves it, so that a script can tell what a command copied.
+void PutClipboard(std::string_view arguments, std::ostream& out)
+{
+    TheForm();
+    SetClipboardText(Unescape(arguments));
+    ReturnToLoop();
+    out << "ok\n";
+}
+
 void SaveAnswer(std::string_view arguments, std::ostream& out)
 {
     TheForm();
-    session->saveAnswer = std::make_unique<Automation::SaveDialogAnswer>(Unescape(arguments));
+    // A file dialog resolves a bare name against the folder it shows, which is the user's; the
+    // script means its own working folder.
+    const std::string path = Unescape(arguments);
+    session->saveAnswer = std::make_unique<Automation::SaveDialogAnswer>(
+        path.empty() ? path : std::filesystem::absolute(std::filesystem::path(path)).string());
     out << "ok\n";
 }
 
@@ -305,6 +326,7 @@ constexpr Command commands[] = {
     {"accessible", Accessible},
     {"extent", Extent},
     {"clipboard", Clipboard},
+    {"put-clipboard", PutClipboard},
     {"save-answer", SaveAnswer},
     {"raster-digest", RasterDigest},
     {"screen", Screen},

@@ -28,6 +28,7 @@ constexpr Command commands[] = {
     {"accessible", NoWindow},
     {"extent", NoWindow},
     {"clipboard", NoWindow},
+    {"put-clipboard", NoWindow},
     {"save-answer", NoWindow},
     {"raster-digest", NoWindow},
     {"screen", NoWindow},
