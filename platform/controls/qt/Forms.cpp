@@ -309,4 +309,3 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
     return true;
 }
 
-std::string LowerCase(std::string_view text) { return FromQString(ToQString(text).toLower()); }

@@ -208,10 +208,3 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
     page_save_file(suggestedName.data(), suggestedName.size(), contents.data(), contents.size());
     return true;
 }
-
-std::string LowerCase(std::string_view text)
-{
-    return ReadText([text](char* buffer, std::size_t capacity) {
-        return page_lower_case(text.data(), text.size(), buffer, capacity);
-    });
-}

@@ -63,7 +63,6 @@ void page_image_add_menu_command(int element, const char* caption, std::size_t c
 void page_show_error(const char* caption, std::size_t captionLength, const char* text, std::size_t textLength);
 std::size_t page_locale_decimal(char* buffer, std::size_t capacity);
 void page_watch_language(int watch);
-std::size_t page_lower_case(const char* text, std::size_t length, char* buffer, std::size_t capacity);
 void page_copy_text(const char* text, std::size_t length);
 void page_save_file(const char* name, std::size_t nameLength, const std::uint8_t* contents, std::size_t size);
 void page_program_end();

@@ -816,12 +816,6 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Unicode's lower case, as every toolkit lower-cases: the same whatever the language.
-  page_lower_case__deps: ['$Page'],
-  page_lower_case: function (text, length, buffer, capacity) {
-    return Page.write(Page.text(text, length).toLowerCase(), buffer, capacity);
-  },
-
   page_copy_text__deps: ['$Page'],
   page_copy_text: function (text, length) {
     const value = Page.text(text, length);

@@ -876,17 +876,3 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
     WriteWhole(path, contents);
     return true;
 }
-
-// Unicode's simple lower-case mapping, as the system applies it without a language's rules.
-std::string LowerCase(std::string_view text)
-{
-    const std::wstring wide = ToWide(text);
-    if (wide.empty())
-        return {};
-    const int length = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, wide.c_str(), static_cast<int>(wide.size()),
-                                     nullptr, 0, nullptr, nullptr, 0);
-    std::wstring lower(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, wide.c_str(), static_cast<int>(wide.size()), lower.data(), length,
-                  nullptr, nullptr, 0);
-    return FromWide(lower);
-}
