@@ -3,6 +3,7 @@
 #include "platform/controls/qt/Native.h"
 #include "platform/controls/qt/Text.h"
 
+#include "platform/controls/Conventions.h"
 #include "platform/controls/Readability.h"
 #include "platform/numeric/Conversions.h"
 #include "platform/numeric/Utf8.h"
@@ -23,13 +24,9 @@
 
 namespace {
 
-// The menus' texts, in the program's language.
-constexpr auto CopyCommand = "Копировать";
-constexpr auto SelectAllCommand = "Выделить всё";
-
 // A command of the control's context menu, whose key works while the control has the focus.
 template <typename Run>
-void AddCommand(QWidget* control, const char* text, QKeySequence::StandardKey key, Run run)
+void AddCommand(QWidget* control, std::string_view text, QKeySequence::StandardKey key, Run run)
 {
     auto* command = new QAction(ToQString(text), control);
     command->setShortcut(key);
@@ -182,11 +179,11 @@ void Label::MakeSelectable()
 {
     // Selectable by the mouse only: the label takes the focus by a click, never by Tab.
     setTextInteractionFlags(Qt::TextSelectableByMouse);
-    AddCommand(this, CopyCommand, QKeySequence::Copy, [this] {
+    AddCommand(this, CopyCommandCaption, QKeySequence::Copy, [this] {
         if (hasSelectedText())
             QGuiApplication::clipboard()->setText(selectedText());
     });
-    AddCommand(this, SelectAllCommand, QKeySequence::SelectAll,
+    AddCommand(this, SelectAllCommandCaption, QKeySequence::SelectAll,
                [this] { setSelection(0, static_cast<int>(text().size())); });
 }
 
@@ -207,7 +204,7 @@ void Label::SetCaption(std::string_view caption)
     }
 }
 
-bool Label::Announced() const { return !m_decorative && !text().trimmed().isEmpty(); }
+bool Label::Announced() const { return IsAnnounced(m_decorative, FromQString(text())); }
 
 void Label::changeEvent(QEvent* event)
 {
@@ -367,7 +364,7 @@ Image::Image(QWidget* parent, TImage& owner)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The copy key works where the picture has the focus, which only a click gives it.
     setFocusPolicy(Qt::ClickFocus);
-    AddCommand(this, CopyCommand, QKeySequence::Copy, [this] { CopyToClipboard(); });
+    AddCommand(this, CopyCommandCaption, QKeySequence::Copy, [this] { CopyToClipboard(); });
 }
 
 void Image::Invalidate()
@@ -425,7 +422,7 @@ void TImage::AddMenuCommand(std::string_view caption, std::optional<TShortCut> s
     // form's, so that it works wherever the focus is, and registering it here as well would
     // make it ambiguous while the picture has the focus.
     if (shortCut)
-        text += QLatin1Char('\t') + QtBackend::KeySequence(*shortCut).toString(QKeySequence::NativeText);
+        text += QLatin1Char('\t') + ToQString(ShortCutText(*shortCut));
     auto* command = new QAction(text, image);
     QObject::connect(command, &QAction::triggered, image, [run = std::move(onExecute)] { CallHandler(run); });
     image->addAction(command);

@@ -4,6 +4,7 @@
 #include "platform/controls/qt/Style.h"
 #include "platform/controls/qt/Text.h"
 
+#include "platform/controls/Conventions.h"
 #include "platform/controls/ErrorReport.h"
 #include "platform/numeric/Conversions.h"
 
@@ -79,6 +80,11 @@ Form::Form(TForm& owner, const TFormDescription& description)
     setPalette(colours);
     setAutoFillBackground(true);
 
+    // The layout asks for the font it was drawn with; where that is missing, the stand-ins.
+    QStringList standIns;
+    for (const std::string_view family : FontStandIns())
+        standIns.push_back(ToQString(family));
+    QFont::insertSubstitutions(ToQString(description.fontFamily), standIns);
     QFont font(ToQString(description.fontFamily));
     font.setPixelSize(description.fontPixelSize);
     setFont(font);
@@ -202,10 +208,7 @@ TApplication::TApplication(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // The look the platform gives, with the boxes' frames drawn once (Style.h).
     QApplication::setStyle(new QtBackend::PanelCachingStyle(QApplication::style()->name()));
-    // The layouts ask for the font they were drawn with; where it is missing, sans fonts with
-    // Cyrillic, which the set-up installs. The narrow one comes first: its widths are close to
-    // the layout font's, so wrapped captions keep the lines they were laid out with.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+
     m_title = ApplicationTitle(FromQString(QCoreApplication::applicationFilePath()));
     QApplication::setWindowIcon(MainIcon());
     QGuiApplication::setDesktopFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
@@ -294,7 +297,7 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     const QString offered = QDir(folder).filePath(suggested);
-    const QString path = QFileDialog::getSaveFileName(owner, ToQString("Сохранить как"), offered, filter);
+    const QString path = QFileDialog::getSaveFileName(owner, ToQString(SaveDialogTitle), offered, filter);
     if (path.isEmpty())
         return false;
     // Written beside the target and renamed over it once complete, so that a failure leaves no
@@ -305,7 +308,7 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
                                 == static_cast<qint64>(contents.size())
                          && file.commit();
     if (!written)
-        throw EFileError("Не удалось сохранить файл «" + FromQString(path) + "»: " + FromQString(file.errorString()));
+        throw EFileError(SaveFailedMessage(FromQString(path), FromQString(file.errorString())));
     return true;
 }
 
