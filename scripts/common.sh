@@ -66,7 +66,7 @@ e2e_packages=(xvfb xauth openbox dbus-daemon xdotool xclip x11-utils wmctrl imag
 
 # What building and checking the Debian package needs: dpkg-shlibdeps for its dependencies, file,
 # with which CPack finds the binaries to ask it about, and desktop-file-validate.
-package_packages=(dpkg-dev file desktop-file-utils)
+package_packages=(dpkg-dev file desktop-file-utils appstream)
 
 # What the differential tests compare the extended arithmetic with: MPFR (test-only).
 numeric_test_packages=(libmpfr-dev)
