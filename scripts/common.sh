@@ -69,7 +69,7 @@ e2e_packages=(xvfb xauth openbox dbus-daemon xdotool xclip x11-utils wmctrl imag
 package_packages=(dpkg-dev file desktop-file-utils appstream)
 
 # What the differential tests compare the extended arithmetic with: MPFR (test-only).
-numeric_test_packages=(libmpfr-dev)
+numeric_test_packages=(libmpfr-dev python3-mpmath)
 
 # What the cross builds need: for 64-bit ARM Debian's cross compiler and qemu's user-mode
 # emulator, for WebAssembly Emscripten and Node; for both, GoogleTest's sources, which they
