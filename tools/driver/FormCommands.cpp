@@ -4,6 +4,7 @@
 
 #include "tools/session/MainWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/MainWindowLayout.h"
 
 #include <array>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 namespace Driver {
@@ -313,6 +315,72 @@ void PngSize(std::string_view arguments, std::ostream& out)
     out << "ok " << word(16) << ' ' << word(20) << '\n';
 }
 
+// A JSON string: quotes, backslashes and control characters escaped, the rest as UTF-8.
+std::string Json(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[7];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+// The window's layout as the program has it, for tools that check another edition against it:
+// one line of JSON, the form's properties and every row in order, each option only where set.
+void Layout(std::string_view arguments, std::ostream& out)
+{
+    ExpectNoArguments("layout", arguments);
+    constexpr std::array<std::string_view, 5> kinds{"Label", "Edit", "Button", "Image", "Bevel"};
+    const TFormDescription& form = MainWindowLayout;
+    std::ostringstream json;
+    json << "{\"form\":{\"caption\":" << Json(form.caption) << ",\"left\":" << form.left << ",\"top\":" << form.top
+        << ",\"clientWidth\":" << form.clientWidth << ",\"clientHeight\":" << form.clientHeight
+        << ",\"fontFamily\":" << Json(form.fontFamily) << ",\"fontPixelSize\":" << form.fontPixelSize << "},\"rows\":[";
+    for (std::size_t i = 0; i < form.controls.size(); ++i) {
+        const TControlDescription& row = form.controls[i];
+        const TControlOptions& o = row.options;
+        json << (i == 0 ? "" : ",") << "{\"kind\":\"" << kinds[static_cast<std::size_t>(row.kind)] << "\",\"name\":" << Json(row.name)
+            << ",\"text\":" << Json(row.text) << ",\"bounds\":{\"left\":" << row.bounds.left << ",\"top\":" << row.bounds.top
+            << ",\"width\":" << row.bounds.width << ",\"height\":" << row.bounds.height << "},\"options\":{";
+        const char* separator = "";
+        const auto flag = [&](const char* name, bool set) {
+            if (set) {
+                json << separator << '"' << name << "\":true";
+                separator = ",";
+            }
+        };
+        const auto text = [&](const char* name, std::string_view value) {
+            if (!value.empty()) {
+                json << separator << '"' << name << "\":" << Json(value);
+                separator = ",";
+            }
+        };
+        flag("bold", o.bold);
+        flag("wordWrap", o.wordWrap);
+        flag("transparent", o.transparent);
+        flag("lowered", o.lowered);
+        flag("selectable", o.selectable);
+        text("focusControl", o.focusControl);
+        text("accessibleName", o.accessibleName);
+        text("accessibleDescription", o.accessibleDescription);
+        text("describedBy", o.describedBy);
+        flag("decorative", o.decorative);
+        text("hint", o.hint);
+        json << "},\"tabOrder\":" << row.tabOrder << ",\"onClick\":" << Json(row.onClick) << '}';
+    }
+    json << "],\"count\":" << form.controls.size() << '}';
+    out << "ok " << Escape(json.str()) << '\n';
+}
+
 constexpr Command commands[] = {
     {"form", Form},
     {"set", Set},
@@ -331,6 +399,7 @@ constexpr Command commands[] = {
     {"raster-digest", RasterDigest},
     {"screen", Screen},
     {"png-size", PngSize},
+    {"layout", Layout},
 };
 
 } // namespace

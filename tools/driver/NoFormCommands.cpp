@@ -33,6 +33,7 @@ constexpr Command commands[] = {
     {"raster-digest", NoWindow},
     {"screen", NoWindow},
     {"png-size", NoWindow},
+    {"layout", NoWindow},
 };
 
 } // namespace
