@@ -74,7 +74,7 @@ void page_program_end();
 
 namespace WebBackend {
 
-// A text that Page.js writes into a buffer, read whole.
+// A text that the page writes into a buffer, read whole.
 template <typename Write>
 std::string ReadText(Write write)
 {
