@@ -35,11 +35,15 @@ mergeInto(LibraryManager.library, {
     return Page.append(form, label, left, top, width, height);
   },
 
+  // A box for a number: a phone offers its keyboard for decimal numbers, whose Enter key says
+  // that typing is done, since Enter in a box presses nothing.
   page_edit_create__deps: ['$Page', '$PageControls'],
   page_edit_create: function (form, left, top, width, height) {
     const box = document.createElement('input');
     box.type = 'text';
     box.className = 'edit';
+    box.setAttribute('inputmode', 'decimal');
+    box.setAttribute('enterkeyhint', 'done');
     box.autocomplete = 'off';
     box.spellcheck = false;
     box.setAttribute('autocorrect', 'off');
@@ -75,8 +79,8 @@ mergeInto(LibraryManager.library, {
     label.classList.toggle('transparent', !!transparent);
     PageControls.announce(label);
     if (!wrap)
-      label.style.width = '';
-    label.style.height = '';
+      label.style.removeProperty('--width');
+    label.style.removeProperty('--height');
   },
 
   page_label_decorative__deps: ['$Page', '$PageControls'],

@@ -53,13 +53,19 @@ mergeInto(LibraryManager.library, {
     host: function () {
       return Module['host'] || document.body;
     },
+    // The layout's place of the control, as custom properties that the style sheet turns into
+    // its position and size; the window laid out anew places its controls otherwise
+    // (style.css). A width or height below 0 leaves that to the content.
     place: function (element, left, top, width, height) {
-      element.style.left = left + 'px';
-      element.style.top = top + 'px';
+      element.style.setProperty('--left', left + 'px');
+      element.style.setProperty('--top', top + 'px');
+      Page.size(element, width, height);
+    },
+    size: function (element, width, height) {
       if (width >= 0)
-        element.style.width = width + 'px';
+        element.style.setProperty('--width', width + 'px');
       if (height >= 0)
-        element.style.height = height + 'px';
+        element.style.setProperty('--height', height + 'px');
     },
     formOf: function (element) {
       return element.closest('.form');

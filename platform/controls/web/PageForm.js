@@ -2,11 +2,13 @@
 // layout's size in the form's font, in which its controls stand; hidden until shown.
 
 mergeInto(LibraryManager.library, {
+  $PageForms__deps: ['$PageLayout'],
   $PageForms: {
     list: [],  // the forms on the page
 
     remove: function (form) {
       document.removeEventListener('keydown', form.keyListener);
+      PageLayout.forget(form);
       PageForms.list = PageForms.list.filter(function (other) { return other !== form; });
     },
     removeAll: function () {
@@ -18,7 +20,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The close box asks the form to close, as the desktop's does.
-  page_form_create__deps: ['$Page', '$PageForms', '$PageDialogs', '$PageMenu'],
+  page_form_create__deps: ['$Page', '$PageForms', '$PageDialogs', '$PageMenu', '$PageLayout'],
   page_form_create: function (caption, captionLength, clientWidth, clientHeight, font, fontLength, fontPixelSize,
                               context) {
     const form = document.createElement('section');
@@ -38,10 +40,12 @@ mergeInto(LibraryManager.library, {
     titleBar.append(title, closeBox);
     const client = document.createElement('div');
     client.className = 'client';
-    client.style.width = clientWidth + 'px';
-    client.style.height = clientHeight + 'px';
+    // The layout's size and font size, which the style sheet gives the client area where the
+    // screen holds the window as laid out.
+    client.style.setProperty('--client-width', clientWidth + 'px');
+    client.style.setProperty('--client-height', clientHeight + 'px');
+    client.style.setProperty('--font-size', fontPixelSize + 'px');
     client.style.fontFamily = Page.text(font, fontLength);
-    client.style.fontSize = fontPixelSize + 'px';
     form.append(titleBar, client);
     form.setAttribute('aria-labelledby', Page.id(title));
     form.client = client;
@@ -67,6 +71,7 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('keydown', form.keyListener);
     Page.host().appendChild(form);
     PageForms.list.push(form);
+    PageLayout.watch(form, fontPixelSize);
     return Page.add(form);
   },
 
@@ -78,10 +83,11 @@ mergeInto(LibraryManager.library, {
                                            index: index });
   },
 
-  page_form_show__deps: ['$Page'],
+  page_form_show__deps: ['$Page', '$PageLayout'],
   page_form_show: function (handle) {
     const form = Page.elements[handle];
     form.hidden = false;
+    PageLayout.update(form);
     if (form.pendingFocus && form.contains(form.pendingFocus))
       form.pendingFocus.focus();
     form.pendingFocus = null;

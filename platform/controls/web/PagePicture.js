@@ -2,6 +2,7 @@
 // context menu's commands of the program.
 
 mergeInto(LibraryManager.library, {
+  $PagePicture__deps: ['$Page'],
   $PagePicture: {
     // The raster's words, 0xFFRRGGBB, into the picture's RGBA bytes: read as little-endian
     // words, as the page's typed arrays are, those are 0xAABBGGRR, red and blue swapped.
@@ -36,6 +37,22 @@ mergeInto(LibraryManager.library, {
     canCopy: function () {
       return !!(navigator.clipboard && navigator.clipboard.write && typeof ClipboardItem === 'function');
     },
+    // What the picture shows, told to a screen reader when it changes while the window is on
+    // the page, politely: after what the reader is saying, as the result of the command just
+    // given. The region is on the page before anything is said in it, as readers need.
+    liveRegion: function (canvas) {
+      const form = Page.formOf(canvas);
+      const region = document.createElement('div');
+      region.className = 'live-region';
+      region.setAttribute('role', 'status');
+      region.setAttribute('aria-live', 'polite');
+      form.append(region);
+      canvas.whenDescribed = function (description) {
+        if (!form.hidden)
+          region.textContent = description;
+      };
+      return region;
+    },
   },
 
   page_image_create__deps: ['$Page'],
@@ -54,16 +71,17 @@ mergeInto(LibraryManager.library, {
     const canvas = Page.elements[handle];
     canvas.width = width;
     canvas.height = height;
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
+    Page.size(canvas, width, height);
     const context = canvas.getContext('2d', { alpha: false });
     const picture = context.createImageData(width, height);
     canvas.raster = { bits: bits, width: width, height: height, bytesPerLine: bytesPerLine, context: context,
                       picture: picture, words: new Uint32Array(picture.data.buffer) };
     canvas.pending = 0;
+    const region = PagePicture.liveRegion(canvas);
     canvas.whenDestroyed = function () {
       if (canvas.pending)
         cancelAnimationFrame(canvas.pending);
+      region.remove();
     };
     PagePicture.paint(canvas);
     // A click gives the picture the focus, so that the copy key reaches it; Tab never does.

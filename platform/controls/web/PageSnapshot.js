@@ -10,6 +10,27 @@ mergeInto(LibraryManager.library, {
   $PageSnapshot: {
     pending: null,  // the last picture drawn, until C++ has copied it
 
+    // The part of the client area at (left, top), width x height, into `pending`.
+    take: function (client, left, top, width, height) {
+      const ratio = window.devicePixelRatio || 1;
+      const pixelsWide = Math.max(1, Math.round(width * ratio));
+      const pixelsHigh = Math.max(1, Math.round(height * ratio));
+      const canvas = document.createElement('canvas');
+      canvas.width = pixelsWide;
+      canvas.height = pixelsHigh;
+      const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+      context.scale(pixelsWide / width, pixelsHigh / height);
+      context.translate(-left, -top);
+      context.fillStyle = getComputedStyle(client).backgroundColor;
+      context.fillRect(left, top, width, height);
+      const origin = client.getBoundingClientRect();
+      for (const element of client.children) {
+        if (!element.hidden && element.dataset.name)
+          PageSnapshot.drawControl(context, element, origin);
+      }
+      PageSnapshot.pending = context.getImageData(0, 0, pixelsWide, pixelsHigh);
+    },
+
     // Where the page puts the element's first baseline: the bottom of an empty inline block
     // at the start of its text, which stands on the baseline.
     baseline: function (element) {
@@ -124,31 +145,29 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // The part of the client area at (left, top), width x height, as the page shows it now, in
-  // the screen's pixels: the size times the device pixel ratio. Writes the picture's size to
+  // The part of the client area at (left, top), width x height, as the page shows the window
+  // laid out, in the screen's pixels: the size times the device pixel ratio. Writes the picture's size to
   // `size`, two ints; page_form_snapshot_copy then takes its pixels.
   page_form_snapshot__deps: ['$Page', '$PageSnapshot'],
   page_form_snapshot: function (handle, left, top, width, height, size) {
-    const client = Page.elements[handle].client;
-    const ratio = window.devicePixelRatio || 1;
-    const pixelsWide = Math.max(1, Math.round(width * ratio));
-    const pixelsHigh = Math.max(1, Math.round(height * ratio));
-    const canvas = document.createElement('canvas');
-    canvas.width = pixelsWide;
-    canvas.height = pixelsHigh;
-    const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
-    context.scale(pixelsWide / width, pixelsHigh / height);
-    context.translate(-left, -top);
-    context.fillStyle = getComputedStyle(client).backgroundColor;
-    context.fillRect(left, top, width, height);
-    const origin = client.getBoundingClientRect();
-    for (const element of client.children) {
-      if (!element.hidden && element.dataset.name)
-        PageSnapshot.drawControl(context, element, origin);
+    const form = Page.elements[handle];
+    // The window as laid out, whatever the screen shows: the area is in its layout's
+    // coordinates. The controls go back where they were before the browser paints.
+    const anew = form.classList.contains('anew');
+    const scrolled = [window.scrollX, window.scrollY];
+    const page = document.documentElement.classList;
+    const pageAnew = page.contains('window-laid-out-anew');
+    form.classList.remove('anew');
+    page.remove('window-laid-out-anew');
+    try {
+      PageSnapshot.take(form.client, left, top, width, height);
+    } finally {
+      form.classList.toggle('anew', anew);
+      page.toggle('window-laid-out-anew', pageAnew);
+      window.scrollTo(scrolled[0], scrolled[1]);
     }
-    PageSnapshot.pending = context.getImageData(0, 0, pixelsWide, pixelsHigh);
-    HEAP32[size >> 2] = pixelsWide;
-    HEAP32[(size >> 2) + 1] = pixelsHigh;
+    HEAP32[size >> 2] = PageSnapshot.pending.width;
+    HEAP32[(size >> 2) + 1] = PageSnapshot.pending.height;
   },
 
   // The snapshot's pixels as the raster's words, 0xFFRRGGBB, row after row from the top.

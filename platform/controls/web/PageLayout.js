@@ -1,0 +1,150 @@
+// The window laid out anew where the screen cannot hold it as laid out: narrower than the
+// window, text enlarged by the browser past the layout's font (a minimum font size), or a
+// touch screen too short for it. The style sheet arranges the same controls for the screen
+// (style.css, .anew); this decides when, and sizes the chart, which only a script can do by
+// whole device pixels. At the window's width and above, on a screen that holds it, nothing
+// changes.
+
+mergeInto(LibraryManager.library, {
+  $PageLayout: {
+    forms: [],
+    listening: false,
+    // The least width of the chart laid out anew, in CSS pixels.
+    minimumChartWidth: 300,
+    // Room the chart leaves below it in the height of the screen, for its axis values.
+    roomBelowChart: 120,
+
+    // The form as the style sheet lays it out as it is given: its size with its frame and the
+    // page's margins around it. Measured while no window is laid out anew.
+    watch: function (form, fontPixelSize) {
+      form.layoutFontSize = fontPixelSize;
+      form.fontProbe = document.createElement('span');
+      form.fontProbe.hidden = true;
+      form.fontProbe.style.fontSize = fontPixelSize + 'px';
+      form.append(form.fontProbe);
+      PageLayout.forms.push(form);
+      if (!PageLayout.listening) {
+        PageLayout.listening = true;
+        window.addEventListener('resize', PageLayout.updateAll);
+        PageLayout.watchRatio();
+        // The fonts' widths change the room the chart has beside its ticks.
+        if (document.fonts)
+          document.fonts.addEventListener('loadingdone', PageLayout.updateAll);
+      }
+      // The client area's width changes with more than the window's: a scroll bar that comes
+      // or goes, a title bar that wraps.
+      let width = -1;
+      form.resizeObserver = new ResizeObserver(function () {
+        const now = form.client.clientWidth;
+        if (now !== width && form.classList.contains('anew')) {
+          width = now;
+          PageLayout.sizeCharts(form);
+        }
+      });
+      form.resizeObserver.observe(form.client);
+      PageLayout.update(form);
+    },
+    forget: function (form) {
+      form.resizeObserver.disconnect();
+      PageLayout.forms = PageLayout.forms.filter(function (other) { return other !== form; });
+      PageLayout.markPage();
+    },
+    // A change of the device pixel ratio (a zoom, another screen) sends no resize where the
+    // page's width in CSS pixels stays the same.
+    watchRatio: function () {
+      const query = matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+      query.addEventListener('change', function () {
+        PageLayout.updateAll();
+        PageLayout.watchRatio();
+      }, { once: true });
+    },
+    updateAll: function () {
+      for (const form of PageLayout.forms)
+        PageLayout.update(form);
+    },
+    // What the form needs of the screen as laid out, in CSS pixels: the client area, the frame
+    // and title bar, and the margins the page gives it. Read off the page while it is not
+    // laid out anew, which changes them.
+    needs: function (form) {
+      if (!form.needed && !form.classList.contains('anew')
+          && !document.documentElement.classList.contains('window-laid-out-anew')) {
+        const style = getComputedStyle(form);
+        const host = getComputedStyle(form.parentNode);
+        const client = getComputedStyle(form.client);
+        const across = function (s) { return parseFloat(s.paddingLeft) + parseFloat(s.paddingRight); };
+        const frame = function (s) { return parseFloat(s.borderLeftWidth) + parseFloat(s.borderRightWidth); };
+        const down = function (s) { return parseFloat(s.paddingTop) + parseFloat(s.paddingBottom); };
+        const frameDown = function (s) { return parseFloat(s.borderTopWidth) + parseFloat(s.borderBottomWidth); };
+        const titleBar = parseFloat(getComputedStyle(form.querySelector('.title-bar')).height) || 0;
+        form.needed = {
+          width: parseFloat(client.width) + frame(style) + across(host),
+          height: parseFloat(client.height) + titleBar + frameDown(style) + down(host),
+        };
+      }
+      return form.needed;
+    },
+    // How much the browser enlarges the layout's font: a minimum font size shows in the
+    // computed size of a text asked for at the layout's size.
+    textScale: function (form) {
+      const shown = parseFloat(getComputedStyle(form.fontProbe).fontSize) || form.layoutFontSize;
+      return Math.max(1, shown / form.layoutFontSize);
+    },
+    update: function (form) {
+      const needed = PageLayout.needs(form);
+      const scale = PageLayout.textScale(form);
+      const touch = matchMedia('(pointer: coarse)').matches;
+      const anew = window.innerWidth < needed.width || scale > 1 || (touch && window.innerHeight < needed.height);
+      form.classList.toggle('anew', anew);
+      PageLayout.markPage();
+      if (anew) {
+        form.client.style.setProperty('--text-scale', String(scale));
+        PageLayout.sizeCharts(form);
+      } else {
+        form.client.style.removeProperty('--text-scale');
+      }
+    },
+    markPage: function () {
+      const any = PageLayout.forms.some(function (form) { return form.classList.contains('anew'); });
+      document.documentElement.classList.toggle('window-laid-out-anew', any);
+    },
+    // The picture as wide as its place allows and its height leaves room below it on the
+    // screen, at least minimumChartWidth: by a whole number of device pixels for each of the
+    // raster's where that many fit, so that every raster pixel is a block of the same size;
+    // otherwise across a whole number of device pixels, each raster pixel still a sharp block of
+    // whole device pixels, some one wider than others. Its corner on a device pixel. Only a
+    // screen of fewer device pixels than the raster has shows it reduced, smoothly, so that no
+    // grid line drops out. The client area holds one picture: the sizes are its properties.
+    sizeCharts: function (form) {
+      const canvas = form.client.querySelector('canvas.image');
+      if (!canvas || form.hidden)
+        return;
+      const ratio = window.devicePixelRatio || 1;
+      const client = form.client.style;
+      for (const property of ['--chart-width', '--chart-height', '--chart-nudge-x', '--chart-nudge-y'])
+        client.removeProperty(property);
+      const room = canvas.getBoundingClientRect().width;
+      const byHeight = (window.innerHeight - PageLayout.roomBelowChart) * canvas.width / canvas.height;
+      const across = Math.min(room, Math.max(byHeight, PageLayout.minimumChartWidth));
+      const blocks = Math.floor(across * ratio / canvas.width);
+      let width;
+      let height;
+      if (blocks >= 1 && blocks * canvas.width / ratio >= Math.min(across, PageLayout.minimumChartWidth)) {
+        width = blocks * canvas.width / ratio;
+        height = blocks * canvas.height / ratio;
+      } else {
+        const devicePixels = Math.floor(across * ratio);
+        width = devicePixels / ratio;
+        height = Math.round(devicePixels * canvas.height / canvas.width) / ratio;
+      }
+      canvas.classList.toggle('reduced', width * ratio < canvas.width);
+      client.setProperty('--chart-width', width + 'px');
+      client.setProperty('--chart-height', height + 'px');
+      client.setProperty('--chart-scale-x', width / canvas.width + 'px');
+      client.setProperty('--chart-scale-y', height / canvas.height + 'px');
+      const box = canvas.getBoundingClientRect();
+      const offset = function (at) { return (Math.round(at * ratio) - at * ratio) / ratio; };
+      client.setProperty('--chart-nudge-x', offset(box.left + window.scrollX) + 'px');
+      client.setProperty('--chart-nudge-y', offset(box.top + window.scrollY) + 'px');
+    },
+  },
+});
