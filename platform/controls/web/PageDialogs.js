@@ -52,10 +52,15 @@ mergeInto(LibraryManager.library, {
       dialog.append(titleBar, message, buttons);
       dialog.setAttribute('aria-labelledby', Page.id(caption));
       dialog.setAttribute('aria-describedby', Page.id(text));
-      // Escape closes the box as OK does; either way the next one, if any, follows.
+      // Escape closes the box as OK does; either way the next one, if any, follows. The focus
+      // is back where it was, and the view with it: on a zoomed page a person may have moved
+      // the view to read the box.
       dialog.addEventListener('close', function () {
         dialog.remove();
         PageDialogs.open = null;
+        const back = document.activeElement;
+        if (back && back !== document.body && back.closest('.form'))
+          back.scrollIntoView({ block: 'nearest', inline: 'nearest' });
         PageDialogs.showNext();
       });
       Page.host().appendChild(dialog);

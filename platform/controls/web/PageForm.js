@@ -20,7 +20,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The close box asks the form to close, as the desktop's does.
-  page_form_create__deps: ['$Page', '$PageForms', '$PageDialogs', '$PageMenu', '$PageLayout'],
+  page_form_create__deps: ['$Page', '$PageForms', '$PageDialogs', '$PageMenu', '$PageLayout', '$PageTouch'],
   page_form_create: function (caption, captionLength, clientWidth, clientHeight, font, fontLength, fontPixelSize,
                               context) {
     const form = document.createElement('section');
@@ -72,6 +72,7 @@ mergeInto(LibraryManager.library, {
     Page.host().appendChild(form);
     PageForms.list.push(form);
     PageLayout.watch(form, fontPixelSize);
+    PageTouch.watch();
     return Page.add(form);
   },
 

@@ -110,41 +110,52 @@ mergeInto(LibraryManager.library, {
     // The picture as wide as its place allows and its height leaves room below it on the
     // screen, at least minimumChartWidth: by a whole number of device pixels for each of the
     // raster's where that many fit, so that every raster pixel is a block of the same size;
-    // otherwise across a whole number of device pixels, each raster pixel still a sharp block of
-    // whole device pixels, some one wider than others. Its corner on a device pixel. Only a
-    // screen of fewer device pixels than the raster has shows it reduced, smoothly, so that no
-    // grid line drops out. The client area holds one picture: the sizes are its properties.
+    // otherwise across whole pixels, each raster pixel still a sharp block of whole device
+    // pixels, some one wider than others. Only a screen of fewer device pixels than the raster
+    // has shows it reduced, smoothly, so that no grid line drops out. The client area holds one
+    // picture: the sizes are its properties.
     sizeCharts: function (form) {
       const canvas = form.client.querySelector('canvas.image');
       if (!canvas || form.hidden)
         return;
       const ratio = window.devicePixelRatio || 1;
       const client = form.client.style;
-      for (const property of ['--chart-width', '--chart-height', '--chart-nudge-x', '--chart-nudge-y'])
+      // The most room there is: the chart's track as wide as it can be beside the others at
+      // their least.
+      for (const property of ['--chart-width', '--chart-height', '--chart-track', '--chart-shift-x', '--chart-shift-y'])
         client.removeProperty(property);
-      const room = canvas.getBoundingClientRect().width;
+      client.setProperty('--main-track', '160px');
+      // A pixel of it for moving its corner onto a whole one.
+      const room = canvas.getBoundingClientRect().width - 1;
+      client.removeProperty('--main-track');
       const byHeight = (window.innerHeight - PageLayout.roomBelowChart) * canvas.width / canvas.height;
       const across = Math.min(room, Math.max(byHeight, PageLayout.minimumChartWidth));
-      const blocks = Math.floor(across * ratio / canvas.width);
+      // Whole CSS pixels across and down, for the same reason as its corner below.
+      let blocks = Math.floor(across * ratio / canvas.width);
+      while (blocks >= 1 && !Number.isInteger(blocks * canvas.width / ratio))
+        --blocks;
       let width;
       let height;
       if (blocks >= 1 && blocks * canvas.width / ratio >= Math.min(across, PageLayout.minimumChartWidth)) {
         width = blocks * canvas.width / ratio;
         height = blocks * canvas.height / ratio;
       } else {
-        const devicePixels = Math.floor(across * ratio);
-        width = devicePixels / ratio;
-        height = Math.round(devicePixels * canvas.height / canvas.width) / ratio;
+        width = Math.floor(across);
+        height = Math.round(width * canvas.height / canvas.width);
       }
       canvas.classList.toggle('reduced', width * ratio < canvas.width);
       client.setProperty('--chart-width', width + 'px');
       client.setProperty('--chart-height', height + 'px');
       client.setProperty('--chart-scale-x', width / canvas.width + 'px');
       client.setProperty('--chart-scale-y', height / canvas.height + 'px');
-      const box = canvas.getBoundingClientRect();
-      const offset = function (at) { return (Math.round(at * ratio) - at * ratio) / ratio; };
-      client.setProperty('--chart-nudge-x', offset(box.left + window.scrollX) + 'px');
-      client.setProperty('--chart-nudge-y', offset(box.top + window.scrollY) + 'px');
+      client.setProperty('--chart-track', width + 'px');
+      // Its corner on a whole CSS pixel, and so on a device pixel at a whole ratio: Chromium
+      // snaps a picture's edges to CSS pixels one by one, and draws one that falls between
+      // them stretched or with a seam.
+      const corner = canvas.getBoundingClientRect();
+      const shift = function (at) { return Math.ceil(at - 1e-3) - at; };
+      client.setProperty('--chart-shift-x', shift(corner.left + window.scrollX) + 'px');
+      client.setProperty('--chart-shift-y', shift(corner.top + window.scrollY) + 'px');
     },
   },
 });
