@@ -7,7 +7,7 @@
 // device emulation (touch, a mobile viewport, the device pixel ratio).
 
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -377,6 +377,52 @@ describe('what a finger reaches', () => {
     for (const item of items)
       assert.ok(item.height >= 44, `${item.caption}: ${item.height} px`);
     await page.keyboard.press('Escape');
+  });
+
+  // The picture saved is the window's as laid out, whatever the phone shows: the chart with its
+  // axis texts, at the screen's pixel ratio; the phone's view stays as it was.
+  test('the menu\'s «Сохранить рисунок…» saves the chart as the window lays it out', async () => {
+    const downloads = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-downloads-'));
+    const session = await browser.target().createCDPSession();
+    try {
+      await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await page.evaluate(() => window.scrollTo(0, 100));
+      const chart = await page.$eval(selector('Image1'), (canvas) => {
+        const box = canvas.getBoundingClientRect();
+        return { x: box.x + 20, y: box.y + 20 };
+      });
+      await page.touchscreen.touchStart(chart.x, chart.y);
+      await page.waitForSelector('.context-menu', { timeout: 3000 });
+      await page.touchscreen.touchEnd();
+      const scrolled = await page.evaluate(() => scrollY);
+      const [save] = await page.$$('.context-menu button:last-child');
+      await save.tap();
+      let files = [];
+      for (let tries = 0; tries < 100 && !(files.includes('График.png') && !files.some((f) => f.endsWith('.crdownload'))); ++tries) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        files = readdirSync(downloads);
+      }
+      const picture = decodePng(readFileSync(path.join(downloads, 'График.png')));
+      const area = { left: 224, top: 14, width: 707 - 224, height: 256 - 14 };  // ChartWithAxisTexts
+      assert.deepEqual([picture.width, picture.height], [area.width * screen.ratio, area.height * screen.ratio]);
+      const image = rowOf('Image1').bounds;
+      let differing = 0;
+      for (let y = 0; y < reference.height; ++y)
+        for (let x = 0; x < reference.width; ++x) {
+          const px = (image.left - area.left + x) * screen.ratio + 1;
+          const py = (image.top - area.top + y) * screen.ratio + 1;
+          const at = (py * picture.width + px) * 3;
+          if (picture.rgb.compare(reference.rgb, (y * reference.width + x) * 3, (y * reference.width + x) * 3 + 3, at, at + 3) !== 0)
+            ++differing;
+        }
+      assert.equal(differing, 0, 'chart pixels differ from the raster');
+      const after = await page.evaluate(() => ({ anew: document.querySelector('.form').classList.contains('anew'), y: scrollY }));
+      assert.deepEqual(after, { anew: true, y: scrolled });
+      assert.ok(scrolled > 0, 'the page was scrolled');
+    } finally {
+      await session.detach();
+      rmSync(downloads, { recursive: true, force: true });
+    }
   });
 });
 
