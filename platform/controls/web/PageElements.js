@@ -26,7 +26,18 @@ mergeInto(LibraryManager.library, {
     decoder: null,
     encoder: null,
     nextId: 0,
+    pending: null,  // a Set of the work begun for the program that the browser finishes later
 
+    // Work that the browser finishes later (a copy to the clipboard, a file read), kept until it
+    // has, so that whoever drives the page can wait for it.
+    track: function (promise) {
+      if (!Page.pending)
+        Page.pending = new Set();
+      Page.pending.add(promise);
+      const done = function () { Page.pending.delete(promise); };
+      promise.then(done, done);
+      return promise;
+    },
     add: function (element) {
       Page.elements.push(element);
       return Page.elements.length - 1;

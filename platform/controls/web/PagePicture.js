@@ -27,12 +27,12 @@ mergeInto(LibraryManager.library, {
     copy: function (canvas) {
       if (!PagePicture.canCopy())
         return;
-      canvas.toBlob(function (blob) {
+      Page.track(new Promise(function (resolve) { canvas.toBlob(resolve, 'image/png'); }).then(function (blob) {
         if (blob)
-          navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]).catch(function (error) {
+          return navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]).catch(function (error) {
             console.warn('operator-reliability: the picture could not be copied:', error);
           });
-      }, 'image/png');
+      }));
     },
     canCopy: function () {
       return !!(navigator.clipboard && navigator.clipboard.write && typeof ClipboardItem === 'function');

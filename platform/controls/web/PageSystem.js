@@ -51,7 +51,7 @@ mergeInto(LibraryManager.library, {
       area.remove();
     };
     if (navigator.clipboard && navigator.clipboard.writeText)
-      navigator.clipboard.writeText(value).catch(byCommand);
+      Page.track(navigator.clipboard.writeText(value).catch(byCommand));
     else
       byCommand();
   },
@@ -63,6 +63,8 @@ mergeInto(LibraryManager.library, {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = Page.text(name, nameLength);
+    // What it offers, for an answer in the browser's place (PageAutomation.js).
+    link.contents = blob;
     link.hidden = true;
     document.body.appendChild(link);
     link.click();
