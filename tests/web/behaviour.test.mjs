@@ -1,7 +1,8 @@
-// The behaviour suite on the web: every golden script of tests/behaviour/ fed line by line to
-// the driver on its test page (build-web/driver/, the web backend), its answers against the
-// script's .expected file, the same as the Linux driver's, byte for byte but for the numbers of
-// `extent`, which measure text in the browser's fonts. The browser speaks Russian where the
+// The behaviour suite on the web: every golden script of tests/behaviour/, and those of
+// tests/driver/ that open the window, fed line by line to the driver on its test page
+// (build-web/driver/, the web backend), its answers against the script's .expected file, the
+// same as the Linux driver's, byte for byte but for the numbers of `extent`, which measure text
+// in the browser's fonts. The browser speaks Russian where the
 // script's .env sets LANG or LC_ALL to ru_RU.UTF-8 (a decimal comma), English otherwise. Each
 // script runs in a browser of its own, whose clipboard starts empty, as a new session's does.
 //
@@ -9,21 +10,41 @@
 // as from a keyboard, and what the accessibility tree says of an element.
 //
 //   OPERATOR_RELIABILITY_DRIVER_HOST   the driver's page (default build-web/driver)
+//   OPERATOR_RELIABILITY_BEHAVIOUR     one folder of golden scripts to run instead, all of them
+//   OPERATOR_RELIABILITY_ANSWERS       a folder to write each script's answers on the web into,
+//                                      as NAME.web-answers, to compare them by hand
 
 import assert from 'node:assert/strict';
-import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
 import { launchBrowser, projectRoot } from './harness.mjs';
 import { serve } from '../../web/serve.mjs';
 
-const suite = path.join(projectRoot, 'tests/behaviour');
 const hostDirectory = process.env.OPERATOR_RELIABILITY_DRIVER_HOST || path.join(projectRoot, 'build-web/driver');
 
-const scripts = readdirSync(suite).filter((file) => file.endsWith('.script'))
-  .map((file) => path.basename(file, '.script'))
-  .filter((name) => existsSync(path.join(suite, `${name}.expected`)));
+// { folder, name } of each script with its answers; the driver's own scripts only where they
+// open the window (the others run on WebAssembly under Node already).
+function findScripts() {
+  const found = [];
+  const folders = process.env.OPERATOR_RELIABILITY_BEHAVIOUR
+    ? [[path.resolve(process.env.OPERATOR_RELIABILITY_BEHAVIOUR), false]]
+    : [[path.join(projectRoot, 'tests/behaviour'), false], [path.join(projectRoot, 'tests/driver'), true]];
+  for (const [folder, windowOnly] of folders) {
+    for (const file of readdirSync(folder).filter((f) => f.endsWith('.script')).sort()) {
+      const name = path.basename(file, '.script');
+      if (!existsSync(path.join(folder, `${name}.expected`)))
+        continue;
+      if (windowOnly && !/^form$/m.test(readFileSync(path.join(folder, file), 'utf8')))
+        continue;
+      found.push({ folder, name });
+    }
+  }
+  return found;
+}
+
+const scripts = findScripts();
 
 function lines(file) {
   const text = readFileSync(file, 'utf8');
@@ -34,20 +55,23 @@ function lines(file) {
 }
 
 // The browser's language from the script's environment, as the desktop's locale comes from it.
-function languageOf(name) {
-  const file = path.join(suite, `${name}.env`);
+function languageOf({ folder, name }) {
+  const file = path.join(folder, `${name}.env`);
   if (!existsSync(file))
     return 'en-US';
   return /^(LANG|LC_ALL)=ru_RU\.UTF-8$/m.test(readFileSync(file, 'utf8')) ? 'ru-RU' : 'en-US';
 }
 
 // What the accessibility tree says of the element: null where a screen reader passes over it.
+// A text's element has no name of its own in the tree; a reader reads the text it holds, which
+// is its name as a desktop's accessibility gives it.
 async function accessible(page, id) {
   const element = await page.$(`[id="${id}"]`);
   const node = element && await page.accessibility.snapshot({ root: element, interestingOnly: false });
   if (!node || (node.role === 'none' && !node.name) || (node.role === 'generic' && node.ignored))
     return null;
-  return { name: node.name ?? '', description: node.description ?? '' };
+  const text = (node.children ?? []).filter((child) => child.role === 'StaticText').map((child) => child.name).join('');
+  return { name: node.name || text, description: node.description ?? '' };
 }
 
 async function press(page, code, control, shift) {
@@ -78,12 +102,13 @@ function compare(commands, answers, expected) {
   return problems;
 }
 
-assert.ok(scripts.length > 0, `no golden scripts in ${suite}`);
+assert.ok(scripts.length > 0, 'no golden scripts');
 
-for (const name of scripts) {
-  test(`${name}.script on the web answers as its .expected`, async () => {
+for (const script of scripts) {
+  const { folder, name } = script;
+  test(`${path.relative(projectRoot, folder)}/${name}.script on the web answers as its .expected`, async () => {
     const site = await serve(hostDirectory, 0);
-    const language = languageOf(name);
+    const language = languageOf(script);
     const browser = await launchBrowser({ language });
     try {
       const origin = new URL(site.url).origin;
@@ -104,14 +129,17 @@ for (const name of scripts) {
       assert.equal(await page.evaluate(() => document.documentElement.dataset.driver), 'ready', messages.join('\n'));
       assert.equal(await page.evaluate(() => navigator.language), language);
 
-      const commands = lines(path.join(suite, `${name}.script`));
+      const commands = lines(path.join(folder, `${name}.script`));
       const answers = [];
       for (const command of commands) {
         const answer = await page.evaluate((line) => window.operatorReliabilityDriver.answer(line), command);
         answers.push(answer.replace(/\n$/, '').split('\n'));
       }
       await page.evaluate(() => window.operatorReliabilityDriver.end());
-      const problems = compare(commands, answers, lines(path.join(suite, `${name}.expected`)));
+      if (process.env.OPERATOR_RELIABILITY_ANSWERS)
+        writeFileSync(path.join(process.env.OPERATOR_RELIABILITY_ANSWERS, `${name}.web-answers`),
+                      answers.map((answer) => answer.join('\n') + '\n').join(''));
+      const problems = compare(commands, answers, lines(path.join(folder, `${name}.expected`)));
       assert.deepEqual(problems, [], problems.join('\n'));
       assert.deepEqual(messages, []);
     } finally {

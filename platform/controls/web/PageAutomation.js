@@ -185,16 +185,16 @@ mergeInto(LibraryManager.library, {
           bottom = Math.max(bottom, y);
         }
     let needed = [0, 0];
-    if (right >= 0) {
-      // From the box's corner, and what reaches out beyond it to the left or above.
+    if (right >= 0 && element instanceof HTMLButtonElement) {
+      // A caption in the middle: its ink, and the frame and padding around it.
+      const around = function (a, b, c, d) { return (parseFloat(a) + parseFloat(b) + parseFloat(c) + parseFloat(d)) * ratio; };
+      needed = [right + 1 - left + Math.round(around(style.borderLeftWidth, style.borderRightWidth, style.paddingLeft, style.paddingRight)),
+                bottom + 1 - top + Math.round(around(style.borderTopWidth, style.borderBottomWidth, style.paddingTop, style.paddingBottom))];
+    } else if (right >= 0) {
+      // A label's text from its corner, and what reaches out beyond it to the left or above.
       const corner = Math.round(margin * ratio);
       needed = [Math.max(right + 1 - corner, 0) + Math.max(corner - left, 0),
                 Math.max(bottom + 1 - corner, 0) + Math.max(corner - top, 0)];
-      if (element instanceof HTMLButtonElement) {
-        const around = function (a, b, c, d) { return (parseFloat(a) + parseFloat(b) + parseFloat(c) + parseFloat(d)) * ratio; };
-        needed[0] += Math.round(around(style.borderLeftWidth, style.borderRightWidth, style.paddingLeft, style.paddingRight));
-        needed[1] += Math.round(around(style.borderTopWidth, style.borderBottomWidth, style.paddingTop, style.paddingBottom));
-      }
     }
     HEAP32[extent >> 2] = Math.round(box.width * ratio);
     HEAP32[(extent >> 2) + 1] = Math.round(box.height * ratio);
