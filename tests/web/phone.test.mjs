@@ -426,6 +426,38 @@ describe('what a finger reaches', () => {
   });
 });
 
+describe('started again on a phone', () => {
+  const screen = screens[0];
+  let page;
+  before(async () => {
+    page = await openOn(screen);
+    await press(page, screen, 'Button3');
+    await page.tap('#restart');
+    await waitForProgram(page);
+    await drawCurves(page, screen);
+  });
+  after(async () => {
+    await page?.close();
+  });
+
+  // The program that ended leaves no listener behind to answer a finger a second time.
+  test('a tap shows one hint, a long press opens one menu', async () => {
+    await page.tap(selector('Edit2'));
+    assert.equal((await page.$$('.touch-hint')).length, 1);
+    const chart = await page.$eval(selector('Image1'), (canvas) => {
+      const box = canvas.getBoundingClientRect();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    });
+    await page.touchscreen.touchStart(chart.x, chart.y);
+    await page.waitForSelector('.context-menu', { timeout: 3000 });
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await page.touchscreen.touchEnd();
+    assert.equal((await page.$$('.context-menu')).length, 1);
+    await page.keyboard.press('Escape');
+    assert.ok(await page.$eval('.form', (form) => form.classList.contains('anew')), 'laid out anew again');
+  });
+});
+
 describe('for a screen reader', () => {
   let page;
   before(async () => {

@@ -79,12 +79,13 @@ mergeInto(LibraryManager.library, {
 
   // The program has ended: its windows leave the page, which says so after any error box that
   // is still open.
-  page_program_end__deps: ['$PageDialogs', '$PageForms', '$PageMenu'],
+  page_program_end__deps: ['$PageDialogs', '$PageForms', '$PageMenu', '$PageTouch'],
   page_program_end: function () {
     if (PageDialogs.ending)
       return;
     PageDialogs.ending = true;
     PageMenu.close();
+    PageTouch.unwatch();
     PageForms.removeAll();
     PageDialogs.showNext();
   },

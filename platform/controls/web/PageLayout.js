@@ -44,19 +44,32 @@ mergeInto(LibraryManager.library, {
       form.resizeObserver.observe(form.client);
       PageLayout.update(form);
     },
+    // The last form gone, the page's listeners go with it: a program started again on the page
+    // has its own.
     forget: function (form) {
       form.resizeObserver.disconnect();
       PageLayout.forms = PageLayout.forms.filter(function (other) { return other !== form; });
       PageLayout.markPage();
+      if (PageLayout.forms.length === 0 && PageLayout.listening) {
+        PageLayout.listening = false;
+        window.removeEventListener('resize', PageLayout.updateAll);
+        if (document.fonts)
+          document.fonts.removeEventListener('loadingdone', PageLayout.updateAll);
+        if (PageLayout.ratioQuery)
+          PageLayout.ratioQuery.removeEventListener('change', PageLayout.ratioChanged);
+        PageLayout.ratioQuery = null;
+      }
     },
     // A change of the device pixel ratio (a zoom, another screen) sends no resize where the
     // page's width in CSS pixels stays the same.
+    ratioQuery: null,
     watchRatio: function () {
-      const query = matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
-      query.addEventListener('change', function () {
-        PageLayout.updateAll();
-        PageLayout.watchRatio();
-      }, { once: true });
+      PageLayout.ratioQuery = matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+      PageLayout.ratioQuery.addEventListener('change', PageLayout.ratioChanged, { once: true });
+    },
+    ratioChanged: function () {
+      PageLayout.updateAll();
+      PageLayout.watchRatio();
     },
     updateAll: function () {
       for (const form of PageLayout.forms)

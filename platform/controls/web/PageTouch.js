@@ -27,6 +27,20 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('contextmenu', PageTouch.cancel, true);
       window.addEventListener('scroll', PageTouch.hide, true);
     },
+    // When the program ends: a program started again on the page has listeners of its own.
+    unwatch: function () {
+      if (!PageTouch.watching)
+        return;
+      PageTouch.watching = false;
+      PageTouch.cancel();
+      PageTouch.hide();
+      document.removeEventListener('pointerdown', PageTouch.down, true);
+      document.removeEventListener('pointermove', PageTouch.move, true);
+      document.removeEventListener('pointerup', PageTouch.up, true);
+      document.removeEventListener('pointercancel', PageTouch.cancel, true);
+      document.removeEventListener('contextmenu', PageTouch.cancel, true);
+      window.removeEventListener('scroll', PageTouch.hide, true);
+    },
     // The control of a shown window under the point: disabled boxes get no events of their
     // own, so it is found by where it is.
     controlAt: function (x, y) {
