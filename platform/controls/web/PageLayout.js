@@ -14,8 +14,7 @@ mergeInto(LibraryManager.library, {
     // Room the chart leaves below it in the height of the screen, for its axis values.
     roomBelowChart: 120,
 
-    // The form as the style sheet lays it out as it is given: its size with its frame and the
-    // page's margins around it. Measured while no window is laid out anew.
+    // A new form, laid out anew from now on wherever its screen cannot hold it.
     watch: function (form, fontPixelSize) {
       form.layoutFontSize = fontPixelSize;
       form.fontProbe = document.createElement('span');
@@ -76,24 +75,29 @@ mergeInto(LibraryManager.library, {
         PageLayout.update(form);
     },
     // What the form needs of the screen as laid out, in CSS pixels: the client area, the frame
-    // and title bar, and the margins the page gives it. Read off the page while it is not
-    // laid out anew, which changes them.
+    // and title bar, and the margins the page gives it; read off the page as it lays the form
+    // out where it is not laid out anew, for a moment where it is.
     needs: function (form) {
-      if (!form.needed && !form.classList.contains('anew')
-          && !document.documentElement.classList.contains('window-laid-out-anew')) {
-        const style = getComputedStyle(form);
-        const host = getComputedStyle(form.parentNode);
-        const client = getComputedStyle(form.client);
-        const across = function (s) { return parseFloat(s.paddingLeft) + parseFloat(s.paddingRight); };
-        const frame = function (s) { return parseFloat(s.borderLeftWidth) + parseFloat(s.borderRightWidth); };
-        const down = function (s) { return parseFloat(s.paddingTop) + parseFloat(s.paddingBottom); };
-        const frameDown = function (s) { return parseFloat(s.borderTopWidth) + parseFloat(s.borderBottomWidth); };
-        const titleBar = parseFloat(getComputedStyle(form.querySelector('.title-bar')).height) || 0;
-        form.needed = {
-          width: parseFloat(client.width) + frame(style) + across(host),
-          height: parseFloat(client.height) + titleBar + frameDown(style) + down(host),
-        };
-      }
+      if (form.needed)
+        return form.needed;
+      const page = document.documentElement.classList;
+      const marked = [form.classList.contains('anew'), page.contains('window-laid-out-anew')];
+      form.classList.remove('anew');
+      page.remove('window-laid-out-anew');
+      const style = getComputedStyle(form);
+      const host = getComputedStyle(form.parentNode);
+      const client = getComputedStyle(form.client);
+      const across = function (s) { return parseFloat(s.paddingLeft) + parseFloat(s.paddingRight); };
+      const frame = function (s) { return parseFloat(s.borderLeftWidth) + parseFloat(s.borderRightWidth); };
+      const down = function (s) { return parseFloat(s.paddingTop) + parseFloat(s.paddingBottom); };
+      const frameDown = function (s) { return parseFloat(s.borderTopWidth) + parseFloat(s.borderBottomWidth); };
+      const titleBar = parseFloat(getComputedStyle(form.querySelector('.title-bar')).height) || 0;
+      form.needed = {
+        width: parseFloat(client.width) + frame(style) + across(host),
+        height: parseFloat(client.height) + titleBar + frameDown(style) + down(host),
+      };
+      form.classList.toggle('anew', marked[0]);
+      page.toggle('window-laid-out-anew', marked[1]);
       return form.needed;
     },
     // How much the browser enlarges the layout's font: a minimum font size shows in the
