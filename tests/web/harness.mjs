@@ -9,7 +9,7 @@
 import puppeteer from 'puppeteer-core';
 
 import { spawnSync } from 'node:child_process';
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { accessSync, constants, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -48,9 +48,14 @@ export async function startSite() {
 
 // Headless Chromium in a profile of its own, with nothing of its own on the network. `language`
 // is the browser's language: on Linux --lang alone sets only the interface's, so the languages
-// the page sees come from --accept-lang.
-export async function launchBrowser({ language = 'en-US' } = {}) {
+// the page sees come from --accept-lang. `preferences`, where given, are the profile's settings
+// as a person makes them (a minimum font size: { webkit: { webprefs: { minimum_font_size: 16 } } }).
+export async function launchBrowser({ language = 'en-US', preferences = null } = {}) {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-chromium-'));
+  if (preferences) {
+    mkdirSync(path.join(profile, 'Default'));
+    writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,

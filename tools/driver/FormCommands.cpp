@@ -198,7 +198,10 @@ void State(std::string_view arguments, std::ostream& out)
 
 void FormRaster(std::string_view arguments, std::ostream& out)
 {
-    WritePpm(TheForm().Image1->Canvas().Raster(), PathArgument("form-raster", arguments));
+    // Its words first, as every command reads them before it looks for the window: in one call
+    // the compiler picks the order, and Clang's would answer that there is no window.
+    const std::string path = PathArgument("form-raster", arguments);
+    WritePpm(TheForm().Image1->Canvas().Raster(), path);
     out << "ok\n";
 }
 

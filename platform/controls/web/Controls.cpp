@@ -1,5 +1,5 @@
 // The controls on the page's own elements: each an element in its form's client area, placed at
-// its row's client coordinates (Page.js, style.css).
+// its row's client coordinates (PageControls.js, PagePicture.js, style.css).
 
 #include "platform/controls/web/Native.h"
 
@@ -29,11 +29,13 @@ std::unique_ptr<TControl::Native> Adopt(Element element, const TControlDescripti
     return std::make_unique<TControl::Native>(element);
 }
 
-Element NewElement(const TForm& owner, ElementKind kind, const TControlDescription& row, void* context)
+// The kind's element at the row's place: page_label_create, page_edit_create and the others.
+template <typename... Context>
+Element NewElement(int (*create)(int, int, int, int, int, Context...), const TForm& owner, const TControlDescription& row,
+                   Context... context)
 {
     const TBounds& bounds = row.bounds;
-    return page_control_create(FormElement(owner), static_cast<int>(kind), bounds.left, bounds.top, bounds.width,
-                               bounds.height, context);
+    return create(FormElement(owner), bounds.left, bounds.top, bounds.width, bounds.height, context...);
 }
 
 void SetText(Element element, std::string_view text) { page_set_text(element, text.data(), text.size()); }
@@ -91,7 +93,7 @@ namespace {
 
 Element NewLabel(const TForm& owner, const TControlDescription& row)
 {
-    const Element label = NewElement(owner, ElementKind::Label, row, nullptr);
+    const Element label = NewElement(page_label_create, owner, row);
     page_label_style(label, row.options.bold, row.options.wordWrap, row.options.transparent);
     if (row.options.selectable)
         page_label_selectable(label);
@@ -118,7 +120,7 @@ namespace {
 
 Element NewEdit(const TForm& owner, const TControlDescription& row)
 {
-    const Element edit = NewElement(owner, ElementKind::Edit, row, nullptr);
+    const Element edit = NewElement(page_edit_create, owner, row);
     SetText(edit, row.text);
     return edit;
 }
@@ -144,7 +146,7 @@ namespace {
 
 Element NewButton(const TForm& owner, TButton& button, const TControlDescription& row)
 {
-    const Element element = NewElement(owner, ElementKind::Button, row, &button);
+    const Element element = NewElement(page_button_create, owner, row, static_cast<void*>(&button));
     SetText(element, row.text);
     return element;
 }
@@ -166,7 +168,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PageClicked(TButton* button) noexcept { Cal
 // --- TImage ---------------------------------------------------------------------------------
 
 TImage::TImage(TForm& owner, const TControlDescription& row)
-    : TControl(row.name, Adopt(NewElement(owner, ElementKind::Image, row, this), row))
+    : TControl(row.name, Adopt(NewElement(page_image_create, owner, row), row))
     , m_raster(row.bounds.width, row.bounds.height)
     , m_canvas(m_raster)
 {
@@ -207,7 +209,7 @@ namespace {
 
 Element NewBevel(const TForm& owner, const TControlDescription& row)
 {
-    const Element bevel = NewElement(owner, ElementKind::Bevel, row, nullptr);
+    const Element bevel = NewElement(page_bevel_create, owner, row);
     page_bevel_style(bevel, row.options.lowered);
     return bevel;
 }

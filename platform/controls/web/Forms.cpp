@@ -93,7 +93,7 @@ void TForm::AddShortCut(TShortCut shortCut, TNotifyEvent onExecute)
                             static_cast<int>(m_native->shortCuts.size() - 1));
 }
 
-// Drawn again by the page from its layout (Page.js): a page cannot read its pixels off the screen.
+// Drawn again by the page from its layout (PageSnapshot.js): a page cannot read its pixels off the screen.
 TRaster TForm::Snapshot(TBounds area) const
 {
     std::array<int, 2> size{};
@@ -157,7 +157,7 @@ TApplication::~TApplication()
 }
 
 // A page cannot wait for events in a loop of its own: the browser's event loop is the loop, and
-// every event comes in through a listener of Page.js, which calls the program's entries. So Run
+// every event comes in through a listener of the page, which calls the program's entries. So Run
 // shows the main form and hands the program to the browser without returning:
 // emscripten_exit_with_live_runtime unwinds to the page by a JavaScript exception, which runs
 // no C++ destructor and leaves the stack pointer below main's frame. main never returns, its

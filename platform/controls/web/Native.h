@@ -1,7 +1,7 @@
 #pragma once
 
 // The web backend's own part of each control, form and application object: the page's elements
-// that show them, by their numbers in Page.js. Internal to the backend.
+// that show them, by the handles the page numbers them with. Internal to the backend.
 
 #include "platform/controls/Forms.h"
 #include "platform/controls/web/Page.h"
@@ -16,7 +16,7 @@ struct TControl::Native {
     Native& operator=(const Native&) = delete;
 
     WebBackend::Element element;
-    std::vector<TNotifyEvent> commands;  // a picture's menu commands, by the index Page.js calls back with
+    std::vector<TNotifyEvent> commands;  // a picture's menu commands, by the index the page calls back with
 };
 
 struct TForm::Native {
@@ -26,7 +26,7 @@ struct TForm::Native {
     Native& operator=(const Native&) = delete;
 
     WebBackend::Element element;
-    std::vector<TNotifyEvent> shortCuts;  // by the index Page.js calls back with
+    std::vector<TNotifyEvent> shortCuts;  // by the index the page calls back with
 };
 
 struct TApplication::Native {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The crossing between the web backend and the page: the functions of Page.js, which Emscripten
-// links into the program, and the C++ side of their texts. Internal to the backend.
+// The crossing between the web backend and the page: the functions of the Page*.js files, which
+// Emscripten links into the program, and the C++ side of their texts. Internal to the backend.
 //
 // Elements are numbered; 0 is none. Texts cross as UTF-8 with their length in bytes; a text
 // coming back is written into a buffer the caller gives, and its whole length returned, so that
@@ -15,9 +15,6 @@
 namespace WebBackend {
 
 using Element = int;
-
-// The kinds page_control_create makes, in the order Page.js numbers them.
-enum class ElementKind : int { Label = 0, Edit = 1, Button = 2, Image = 3, Bevel = 4 };
 
 } // namespace WebBackend
 
@@ -33,7 +30,12 @@ void page_form_add_short_cut(int form, int letter, int control, int shift, void*
 void page_form_snapshot(int form, int left, int top, int width, int height, int* size);
 void page_form_snapshot_copy(std::uint32_t* words);
 
-int page_control_create(int form, int kind, int left, int top, int width, int height, void* context);
+// Each kind's element on the form at the client coordinates; `context` comes back with its events.
+int page_label_create(int form, int left, int top, int width, int height);
+int page_edit_create(int form, int left, int top, int width, int height);
+int page_button_create(int form, int left, int top, int width, int height, void* context);
+int page_image_create(int form, int left, int top, int width, int height);
+int page_bevel_create(int form, int left, int top, int width, int height);
 void page_destroy(int element);
 void page_set_name(int element, const char* name, std::size_t length);
 void page_set_text(int element, const char* text, std::size_t length);
@@ -71,7 +73,7 @@ void page_program_end();
 
 namespace WebBackend {
 
-// A text that Page.js writes into a buffer, read whole.
+// A text that the page writes into a buffer, read whole.
 template <typename Write>
 std::string ReadText(Write write)
 {
