@@ -36,6 +36,10 @@ function findScripts() {
       const name = path.basename(file, '.script');
       if (!existsSync(path.join(folder, `${name}.expected`)))
         continue;
+      // What only a desktop window does: the Tab cycle wrapping round. A page lets Tab leave
+      // it after its last control rather than hold the keyboard of the browser.
+      if (name.startsWith('desktop-'))
+        continue;
       if (windowOnly && !/^form$/m.test(readFileSync(path.join(folder, file), 'utf8')))
         continue;
       found.push({ folder, name });
