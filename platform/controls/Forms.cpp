@@ -79,6 +79,41 @@ TControl* TForm::ActiveControl() const
 
 // --- TApplication ---------------------------------------------------------------------------
 
+TApplication::TApplication(int argc, char** argv)
+    : m_native(CreateNative(argc, argv))
+{
+    assert(Application == nullptr);
+    m_title = ApplicationTitle(ExecutablePath());
+    ReadLocaleDecimalSeparator();
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    // The forms go before the toolkit that shows them.
+    m_forms.clear();
+    m_native.reset();
+    Application = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (!m_mainForm)
+        return;
+    m_mainForm->Show();
+    m_running = true;
+    RunEventLoop();
+    m_running = false;
+}
+
+void TApplication::Terminate()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    QuitEventLoop();
+}
+
 void TApplication::AddForm(std::unique_ptr<TForm> form)
 {
     if (!m_mainForm)

@@ -198,54 +198,39 @@ void PassMessagesButFontCoverageNotes(QtMsgType type, const QMessageLogContext& 
 
 } // namespace
 
-TApplication::TApplication(int argc, char** argv)
-    : m_native(std::make_unique<Native>(Native{argc > 0 ? 1 : 0, {argc > 0 ? argv[0] : nullptr, nullptr}, {}, {}}))
+TApplication::NativePointer TApplication::CreateNative(int argc, char** argv)
 {
-    assert(Application == nullptr);
+    NativePointer native(new Native{argc > 0 ? 1 : 0, {argc > 0 ? argv[0] : nullptr, nullptr}, {}, {}});
     previousMessageHandler = qInstallMessageHandler(PassMessagesButFontCoverageNotes);
-    m_native->qt = std::make_unique<QtBackend::Application>(m_native->argc, m_native->argv);
+    native->qt = std::make_unique<QtBackend::Application>(native->argc, native->argv);
     // The main form closing ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
     // The look the platform gives, with the boxes' frames drawn once (Style.h).
     QApplication::setStyle(new QtBackend::PanelCachingStyle(QApplication::style()->name()));
-
-    m_title = ApplicationTitle(FromQString(QCoreApplication::applicationFilePath()));
     QApplication::setWindowIcon(MainIcon());
     QGuiApplication::setDesktopFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     auto toolkitTexts = std::make_unique<QTranslator>();
     if (toolkitTexts->load(QLocale(QString::fromLatin1(InterfaceLanguage)), QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(toolkitTexts.get());
-        m_native->toolkitTexts = std::move(toolkitTexts);
+        native->toolkitTexts = std::move(toolkitTexts);
     }
-    ReadLocaleDecimalSeparator();
-    Application = this;
+    return native;
 }
 
-TApplication::~TApplication()
+void TApplication::DestroyNative::operator()(Native* native) const noexcept
 {
-    m_forms.clear();
-    m_native->toolkitTexts.reset();
-    m_native->qt.reset();
+    native->toolkitTexts.reset();
+    native->qt.reset();
     qInstallMessageHandler(previousMessageHandler);
-    Application = nullptr;
+    delete native;
 }
 
-void TApplication::Run()
-{
-    if (!m_mainForm)
-        return;
-    m_mainForm->Show();
-    m_native->running = true;
-    QApplication::exec();
-    m_native->running = false;
-}
+std::string TApplication::ExecutablePath() const { return FromQString(QCoreApplication::applicationFilePath()); }
 
-void TApplication::Terminate()
-{
-    if (m_native->running)
-        QApplication::exit(0);
-}
+void TApplication::RunEventLoop() { QApplication::exec(); }
+
+void TApplication::QuitEventLoop() { QApplication::exit(0); }
 
 void TApplication::ShowErrorBox(const std::string& text)
 {

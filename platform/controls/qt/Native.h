@@ -126,5 +126,4 @@ struct TApplication::Native {
     char* argv[2];
     std::unique_ptr<QtBackend::Application> qt;
     std::unique_ptr<QTranslator> toolkitTexts;
-    bool running = false;
 };

@@ -137,49 +137,36 @@ void EndProgram(TApplication::Native& native)
 
 } // namespace
 
-// The program's name is the page's setting thisProgram, "operator-reliability" (page.js).
-TApplication::TApplication(int argc, char** argv)
-    : m_native(std::make_unique<Native>())
+TApplication::NativePointer TApplication::CreateNative(int argc, char** argv)
 {
-    assert(Application == nullptr);
-    m_title = ApplicationTitle(argc > 0 && argv[0] != nullptr ? argv[0] : "");
-    ReadLocaleDecimalSeparator();
+    NativePointer native(new Native);
+    // The program's name is the page's setting thisProgram, "operator-reliability" (page.js).
+    native->program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     page_watch_language(true);
-    Application = this;
+    return native;
 }
 
-// Reached only when the program ends without running the loop: a form that failed to start.
-TApplication::~TApplication()
+// Reached only when the program ends without running the loop (a form that failed to start),
+// or for an automation session's application.
+void TApplication::DestroyNative::operator()(Native* native) const noexcept
 {
-    m_forms.clear();
-    EndProgram(*m_native);
-    Application = nullptr;
+    EndProgram(*native);
+    delete native;
 }
+
+std::string TApplication::ExecutablePath() const { return m_native->program; }
 
 // A page cannot wait for events in a loop of its own: the browser's event loop is the loop, and
-// every event comes in through a listener of the page, which calls the program's entries. So Run
-// shows the main form and hands the program to the browser without returning:
-// emscripten_exit_with_live_runtime unwinds to the page by a JavaScript exception, which runs
-// no C++ destructor and leaves the stack pointer below main's frame. main never returns, its
-// application object stays where it is with the forms it owns, and the runtime stays alive for
-// the listeners. When the main form closes, Terminate tells the page that the program is over;
-// the page drops the whole instance and starts a new one on request.
-void TApplication::Run()
-{
-    if (!m_mainForm)
-        return;
-    m_mainForm->Show();
-    m_native->running = true;
-    emscripten_exit_with_live_runtime();
-}
+// every event comes in through a listener of the page, which calls the program's entries. So the
+// program is handed to the browser without returning: emscripten_exit_with_live_runtime unwinds
+// to the page by a JavaScript exception, which runs no C++ destructor and leaves the stack
+// pointer below main's frame. main never returns, its application object stays where it is with
+// the forms it owns, and the runtime stays alive for the listeners. When the main form closes,
+// Terminate tells the page that the program is over; the page drops the whole instance and
+// starts a new one on request.
+void TApplication::RunEventLoop() { emscripten_exit_with_live_runtime(); }
 
-void TApplication::Terminate()
-{
-    if (!m_native->running)
-        return;
-    m_native->running = false;
-    EndProgram(*m_native);
-}
+void TApplication::QuitEventLoop() { EndProgram(*m_native); }
 
 void TApplication::ShowErrorBox(const std::string& text)
 {

@@ -6,6 +6,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/web/Page.h"
 
+#include <string>
 #include <vector>
 
 // Every control is one element in its form's client area; the control owns it.
@@ -30,6 +31,6 @@ struct TForm::Native {
 };
 
 struct TApplication::Native {
-    bool running = false;  // Run has handed the program to the page's event loop
+    std::string program;  // the path the page gave as the program's
     bool ended = false;    // the page has been told that the program is over
 };
