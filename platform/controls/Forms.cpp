@@ -28,6 +28,27 @@ std::unique_ptr<TControl> CreateControl(TForm& form, const TControlDescription& 
 
 } // namespace
 
+// --- TControl -------------------------------------------------------------------------------
+
+TControl::TControl(std::string_view name, NativePointer native)
+    : m_name(name)
+    , m_native(std::move(native))
+{
+}
+
+TControl::~TControl() = default;
+
+// --- TImage ---------------------------------------------------------------------------------
+
+TImage::TImage(TForm& owner, const TControlDescription& row)
+    : TPictureRaster(row.bounds)
+    , TControl(row.name, CreateNative(owner, row, *this))
+{
+    m_canvas.SetOnChange([this] { Invalidate(); });
+}
+
+TImage::~TImage() = default;
+
 // --- TForm ----------------------------------------------------------------------------------
 
 TForm::TForm(const TFormDescription& description)

@@ -46,14 +46,14 @@ QWidget* Window(const TForm& form) { return form.GetNative().window.get(); }
 // What every control takes from its row once its widget exists: its name, the name a screen
 // reader gives it, and no focus by Tab outside the Tab cycle.
 template <typename Widget>
-std::unique_ptr<TControl::Native> Adopt(Widget* widget, const TControlDescription& row)
+TControl::NativePointer Adopt(Widget* widget, const TControlDescription& row)
 {
     widget->setObjectName(ToQString(row.name));
     if (!row.options.accessibleName.empty())
         widget->setAccessibleName(ToQString(row.options.accessibleName));
     if (row.tabOrder == NoTabStop)
         widget->setFocusPolicy(WithoutTabFocus(widget->focusPolicy()));
-    return std::make_unique<TControl::Native>(widget);
+    return TControl::NativePointer(new TControl::Native(widget));
 }
 
 template <typename Widget>
@@ -119,13 +119,7 @@ void QtBackend::InstallAccessibility()
 
 // --- TControl -------------------------------------------------------------------------------
 
-TControl::TControl(std::string_view name, std::unique_ptr<Native> native)
-    : m_name(name)
-    , m_native(std::move(native))
-{
-}
-
-TControl::~TControl() = default;
+void TControl::DestroyNative::operator()(Native* native) const noexcept { delete native; }
 
 TBounds TControl::Bounds() const
 {
@@ -404,15 +398,12 @@ QtBackend::Image* NewImage(QWidget* parent, TImage& owner, const TControlDescrip
 
 } // namespace
 
-TImage::TImage(TForm& owner, const TControlDescription& row)
-    : TControl(row.name, Adopt(NewImage(Window(owner), *this, row), row))
-    , m_raster(row.bounds.width, row.bounds.height)
-    , m_canvas(m_raster)
+TControl::NativePointer TImage::CreateNative(TForm& owner, const TControlDescription& row, TImage& image)
 {
-    m_canvas.SetOnChange([this] { Shown<QtBackend::Image>(*this)->Invalidate(); });
+    return Adopt(NewImage(Window(owner), image, row), row);
 }
 
-TImage::~TImage() = default;
+void TImage::Invalidate() { Shown<QtBackend::Image>(*this)->Invalidate(); }
 
 void TImage::AddMenuCommand(std::string_view caption, std::optional<TShortCut> shortCut, TNotifyEvent onExecute)
 {

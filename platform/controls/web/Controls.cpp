@@ -3,6 +3,8 @@
 
 #include "platform/controls/web/Native.h"
 
+#include "platform/controls/Conventions.h"
+
 #include <emscripten.h>
 
 #include <array>
@@ -19,14 +21,14 @@ Element ElementOf(const TControl& control) { return control.GetNative().element;
 
 // What every control takes from its row once its element exists: its name, the name a screen
 // reader gives it, and no focus by Tab outside the Tab cycle (the form orders the cycle).
-std::unique_ptr<TControl::Native> Adopt(Element element, const TControlDescription& row)
+TControl::NativePointer Adopt(Element element, const TControlDescription& row)
 {
     page_set_name(element, row.name.data(), row.name.size());
     if (!row.options.accessibleName.empty())
         page_set_accessible_name(element, row.options.accessibleName.data(), row.options.accessibleName.size());
     if (row.tabOrder == NoTabStop)
         page_set_tab_order(element, NoTabStop);
-    return std::make_unique<TControl::Native>(element);
+    return TControl::NativePointer(new TControl::Native(element));
 }
 
 // The kind's element at the row's place: page_label_create, page_edit_create and the others.
@@ -49,13 +51,7 @@ std::string Text(Element element)
 
 // --- TControl -------------------------------------------------------------------------------
 
-TControl::TControl(std::string_view name, std::unique_ptr<Native> native)
-    : m_name(name)
-    , m_native(std::move(native))
-{
-}
-
-TControl::~TControl() = default;
+void TControl::DestroyNative::operator()(Native* native) const noexcept { delete native; }
 
 TBounds TControl::Bounds() const
 {
@@ -167,29 +163,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PageClicked(TButton* button) noexcept { Cal
 
 // --- TImage ---------------------------------------------------------------------------------
 
-TImage::TImage(TForm& owner, const TControlDescription& row)
-    : TControl(row.name, Adopt(NewElement(page_image_create, owner, row), row))
-    , m_raster(row.bounds.width, row.bounds.height)
-    , m_canvas(m_raster)
+TControl::NativePointer TImage::CreateNative(TForm& owner, const TControlDescription& row, TImage& image)
 {
-    const Element image = ElementOf(*this);
-    page_image_attach(image, m_raster.Bits(), m_raster.Width(), m_raster.Height(), m_raster.BytesPerLine());
-    m_canvas.SetOnChange([image] { page_image_invalidate(image); });
+    const Element element = NewElement(page_image_create, owner, row);
+    const TRaster& raster = image.Raster();
+    page_image_attach(element, raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine());
+    return Adopt(element, row);
 }
 
-TImage::~TImage() = default;
+void TImage::Invalidate() { page_image_invalidate(ElementOf(*this)); }
 
 void TImage::AddMenuCommand(std::string_view caption, std::optional<TShortCut> shortCut, TNotifyEvent onExecute)
 {
-    // The short cut as the menu shows it, beside the command: "Ctrl+Shift+S".
-    std::string keys;
-    if (shortCut) {
-        if (shortCut->control)
-            keys += "Ctrl+";
-        if (shortCut->shift)
-            keys += "Shift+";
-        keys += shortCut->letter;
-    }
+    // The short cut as the menu shows it, beside the command.
+    const std::string keys = shortCut ? ShortCutText(*shortCut) : std::string();
     std::vector<TNotifyEvent>& commands = GetNative().commands;
     commands.push_back(std::move(onExecute));
     page_image_add_menu_command(ElementOf(*this), caption.data(), caption.size(), keys.data(), keys.size(), this,
