@@ -167,7 +167,9 @@ TControl::NativePointer TImage::CreateNative(TForm& owner, const TControlDescrip
 {
     const Element element = NewElement(page_image_create, owner, row);
     const TRaster& raster = image.Raster();
-    page_image_attach(element, raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine());
+    const std::string copyKeys = ShortCutText({.letter = 'C', .control = true});
+    page_image_attach(element, raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine(), CopyCommandCaption.data(),
+                      CopyCommandCaption.size(), copyKeys.data(), copyKeys.size());
     return Adopt(element, row);
 }
 

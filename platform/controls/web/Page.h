@@ -57,7 +57,8 @@ void page_set_accessible_description(int element, const char* text, std::size_t 
 std::size_t page_accessible_description(int element, char* buffer, std::size_t capacity);
 void page_set_labelled_by(int control, int label);
 
-void page_image_attach(int element, const std::uint8_t* bits, int width, int height, int bytesPerLine);
+void page_image_attach(int element, const std::uint8_t* bits, int width, int height, int bytesPerLine, const char* copyCaption,
+                       std::size_t copyCaptionLength, const char* copyKeys, std::size_t copyKeysLength);
 void page_image_invalidate(int element);
 void page_image_add_menu_command(int element, const char* caption, std::size_t captionLength, const char* shortCut,
                                  std::size_t shortCutLength, void* image_context, int index);

@@ -65,9 +65,11 @@ mergeInto(LibraryManager.library, {
 
   // The canvas shows the raster at `bits`, rows of `bytesPerLine` bytes of 32-bit words
   // 0xFFRRGGBB, one raster pixel per CSS pixel; scaled by a zoom or a dense screen, each pixel
-  // becomes a sharp block. The raster must stay where it is while the picture exists.
+  // becomes a sharp block. The raster must stay where it is while the picture exists. Its menu
+  // starts with the copy command, captioned and keyed as every backend's is.
   page_image_attach__deps: ['$Page', '$PagePicture', '$PageMenu'],
-  page_image_attach: function (handle, bits, width, height, bytesPerLine) {
+  page_image_attach: function (handle, bits, width, height, bytesPerLine, copyCaption, copyCaptionLength, copyKeys,
+                               copyKeysLength) {
     const canvas = Page.elements[handle];
     canvas.width = width;
     canvas.height = height;
@@ -86,7 +88,8 @@ mergeInto(LibraryManager.library, {
     PagePicture.paint(canvas);
     // A click gives the picture the focus, so that the copy key reaches it; Tab never does.
     canvas.tabIndex = -1;
-    canvas.commands = [{ caption: 'Копировать', shortCut: 'Ctrl+C', unavailable: !PagePicture.canCopy(),
+    canvas.commands = [{ caption: Page.text(copyCaption, copyCaptionLength), shortCut: Page.text(copyKeys, copyKeysLength),
+                         unavailable: !PagePicture.canCopy(),
                          run: function () { PagePicture.copy(canvas); } }];
     canvas.addEventListener('keydown', function (event) {
       if (event.code === 'KeyC' && (event.ctrlKey || event.metaKey) && !event.shiftKey && !event.altKey) {
