@@ -90,6 +90,8 @@ TForm::TForm(const TFormDescription& description)
     SetTabOrder(cycle);
 }
 
+TForm::~TForm() = default;
+
 TControl* TForm::ActiveControl() const
 {
     for (const auto& control : m_controls)

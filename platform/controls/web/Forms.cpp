@@ -52,7 +52,6 @@ TForm::NativePointer TForm::CreateNative(TForm& form, const TFormDescription& de
 
 void TForm::DestroyNative::operator()(Native* native) const noexcept { delete native; }
 
-TForm::~TForm() = default;
 
 void TForm::SetTabOrder(std::span<TControl* const> cycle)
 {
