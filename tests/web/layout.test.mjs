@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  bounds, click, launchBrowser, nextFrame, openProgram, selector, startSite, typeInto, waitForErrorBox,
+  bounds, click, launchBrowser, needs, nextFrame, openProgram, selector, startSite, typeInto, waitForErrorBox,
 } from './harness.mjs';
 import { readLayout } from './layout.mjs';
 
@@ -190,7 +190,7 @@ describe('the focus', () => {
   });
 });
 
-describe('for a screen reader', () => {
+describe('for a screen reader', needs('accessibility'), () => {
   before(freshWindow);
 
   // What the accessibility tree says of the control; null where a reader passes over it.
