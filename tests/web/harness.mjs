@@ -4,6 +4,7 @@
 //
 //   OPERATOR_RELIABILITY_ENGINE   chromium (default), firefox or webkit
 //   OPERATOR_RELIABILITY_SITE     the built site (default build-web/site)
+//   OPERATOR_RELIABILITY_SINGLE_FILE   the program in one file (default beside the site)
 //   OPERATOR_RELIABILITY_DRIVER   the Linux driver (default build/tools/operator-reliability-driver)
 //   CHROMIUM, FIREFOX             the browsers (default: chromium or chromium-browser, and
 //                                 firefox-esr or firefox, on PATH); for WebKitGTK see webkit.mjs
@@ -27,6 +28,9 @@ import { serve } from '../../web/serve.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const projectRoot = path.resolve(here, '../..');
 export const siteDirectory = process.env.OPERATOR_RELIABILITY_SITE || path.join(projectRoot, 'build-web/site');
+// The program in one file, built beside the site.
+export const singleFilePath = process.env.OPERATOR_RELIABILITY_SINGLE_FILE
+                              || path.join(path.dirname(siteDirectory), 'operator-reliability.html');
 export const driverPath = process.env.OPERATOR_RELIABILITY_DRIVER
                           || path.join(projectRoot, 'build/tools/operator-reliability-driver');
 
@@ -201,9 +205,23 @@ export async function openProgram(browser, url, { deviceScaleFactor = 1 } = {}) 
   return page;
 }
 
+// The window on the page with the focus in its first box, and painted: an engine may take its
+// time over the first frame.
 export async function waitForProgram(page) {
   await page.waitForSelector('.form:not([hidden]) [data-name="Edit1"]');
   await page.waitForFunction(() => document.activeElement?.dataset?.name === 'Edit1');
+  await nextFrame(page);
+}
+
+// Once the page's service worker is active: the site's files are kept, for a visit without the
+// network.
+export async function waitForWorker(page, { timeout = 10000 } = {}) {
+  const active = await page.evaluate((limit) => Promise.race([
+    navigator.serviceWorker.ready.then(() => true),
+    new Promise((resolve) => setTimeout(() => resolve(false), limit)),
+  ]), timeout);
+  if (!active)
+    throw new Error(`no active service worker after ${timeout} ms`);
 }
 
 export function selector(name) {

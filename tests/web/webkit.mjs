@@ -345,9 +345,11 @@ class Page {
     return png;
   }
 
+  // Closing the window leaves the session without a current one: it goes back to the first.
   async close() {
     await this.command('DELETE', '/window');
     this.session.current = null;
+    await this.session.switchTo(this.browser.home);
   }
 }
 
@@ -387,7 +389,8 @@ class Browser {
 }
 
 // MiniBrowser under WebKitWebDriver on a display of its own, in a home of its own. WebKitGTK
-// takes the page's languages from the process's, so `language` is passed as LANGUAGE.
+// takes the page's language from the process's locale, which must be generated on the machine
+// (the set-up generates ru_RU.UTF-8); where it is not, the page's language is English.
 export async function launchWebKit({ language = 'en-US' } = {}) {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-webkit-'));
   const processes = [];
@@ -404,8 +407,8 @@ export async function launchWebKit({ language = 'en-US' } = {}) {
       XDG_DATA_HOME: path.join(profile, 'data'),
       XDG_RUNTIME_DIR: profile,
       DISPLAY: display.display,
+      LANG: `${locale}.UTF-8`,
       LANGUAGE: `${locale}:${locale.split('_')[0]}`,
-      LANG: 'C.UTF-8',
       // No accessibility bus to look for, and no GPU.
       NO_AT_BRIDGE: '1',
       GTK_A11Y: 'none',
