@@ -31,9 +31,12 @@ const pages = [
   { name: 'the single file', url: () => pathToFileURL(singleFilePath).href, worker: false },
 ];
 
-for (const { name, url, worker } of pages) {
-  test(`${name}: no warning and no error on the console`, needs('console'), async () => {
+// Both used in turn, then watched for some seconds more.
+test('no warning and no error on the console, on the site and in the single file', needs('console'), async () => {
+  const opened = [];
+  for (const { name, url, worker } of pages) {
     const page = await openProgram(browser, url());
+    opened.push({ name, page });
     if (worker)
       await waitForWorker(page);
     await typeInto(page, 'Edit1', '2');
@@ -48,10 +51,12 @@ for (const { name, url, worker } of pages) {
     await click(page, 'Button3');
     await page.click('#restart');
     await waitForProgram(page);
-    // Chromium warns of an unused preload three seconds after the load event.
-    await new Promise((resolve) => setTimeout(resolve, 3500));
+  }
+  // Chromium warns of an unused preload three seconds after the load event.
+  await new Promise((resolve) => setTimeout(resolve, 3500));
+  for (const { name, page } of opened) {
     const said = page.messages.filter((message) => /^(warn|warning|error|assert|pageerror):/.test(message));
-    assert.deepEqual(said, []);
+    assert.deepEqual(said, [], name);
     await page.close();
-  });
-}
+  }
+});

@@ -69,6 +69,12 @@ export function needs(...wanted) {
   return { skip: missing.length ? `${engine}'s driver: no ${missing.join(', ')}` : false };
 }
 
+// Test options for a case that asks nothing of a browser: the same in every engine, it runs in
+// the first engine's pass alone.
+export const sameInEveryEngine = {
+  skip: engine !== engines[0] ? `the same in every engine: run in ${engines[0]}'s pass` : false,
+};
+
 function findOnPath(names, variable) {
   if (process.env[variable])
     return process.env[variable];
@@ -262,19 +268,23 @@ export async function click(page, name) {
   await nextFrame(page);
 }
 
-// The picture's pixels, RGB rows as the canvas holds them.
+// The picture's pixels, RGB rows as the canvas holds them. They cross from the page as one
+// base64 text: an array of numbers is slow to serialise over WebDriver, BiDi included.
 export async function canvasPixels(page) {
-  const rgba = await page.$eval(selector('Image1'), (canvas) => {
-    const context = canvas.getContext('2d');
-    return Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data);
+  const text = await page.$eval(selector('Image1'), (canvas) => {
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgb = new Uint8Array((rgba.length / 4) * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+      rgb[j] = rgba[i];
+      rgb[j + 1] = rgba[i + 1];
+      rgb[j + 2] = rgba[i + 2];
+    }
+    let binary = '';
+    for (let i = 0; i < rgb.length; i += 0x8000)
+      binary += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+    return btoa(binary);
   });
-  const rgb = Buffer.alloc((rgba.length / 4) * 3);
-  for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
-    rgb[j] = rgba[i];
-    rgb[j + 1] = rgba[i + 1];
-    rgb[j + 2] = rgba[i + 2];
-  }
-  return rgb;
+  return Buffer.from(text, 'base64');
 }
 
 // The open error box: its caption, text and which element has the focus; null without one.

@@ -10,6 +10,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { gunzipSync } from 'node:zlib';
 
+import { sameInEveryEngine } from './harness.mjs';
 import { serve } from '../../web/serve.mjs';
 
 let root;
@@ -17,6 +18,8 @@ let outside;
 let site;
 
 before(async () => {
+  if (sameInEveryEngine.skip)
+    return;
   const scratch = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-serve-'));
   root = path.join(scratch, 'site');
   mkdirSync(path.join(root, 'sub'), { recursive: true });
@@ -29,6 +32,8 @@ before(async () => {
 });
 
 after(async () => {
+  if (!site)
+    return;
   await new Promise((resolve) => site.server.close(resolve));
   rmSync(path.dirname(root), { recursive: true, force: true });
 });
@@ -47,7 +52,7 @@ function get(requestPath, { method = 'GET', gzip = false, headers: extra = {} } 
   });
 }
 
-test('the site\'s files with their types; the root is the page', async () => {
+test('the site\'s files with their types; the root is the page', sameInEveryEngine, async () => {
   const cases = [
     ['/', 'text/html; charset=utf-8', '<!DOCTYPE html><title>site</title>'],
     ['/index.html', 'text/html; charset=utf-8', '<!DOCTYPE html><title>site</title>'],
@@ -64,14 +69,14 @@ test('the site\'s files with their types; the root is the page', async () => {
   }
 });
 
-test('gzipped for a browser that takes it, the same bytes once unpacked', async () => {
+test('gzipped for a browser that takes it, the same bytes once unpacked', sameInEveryEngine, async () => {
   const answer = await get('/sub/style.css', { gzip: true });
   assert.equal(answer.headers['content-encoding'], 'gzip');
   assert.equal(Number(answer.headers['content-length']), answer.body.length);
   assert.equal(gunzipSync(answer.body).toString(), 'body { margin: 0 }');
 });
 
-test('nothing outside the site, nor what it does not serve', async () => {
+test('nothing outside the site, nor what it does not serve', sameInEveryEngine, async () => {
   const refused = [
     '/../secret.html',
     '/sub/../../secret.html',
@@ -94,7 +99,7 @@ test('nothing outside the site, nor what it does not serve', async () => {
   assert.equal((await get('/index.html', { method: 'HEAD' })).body.length, 0);
 });
 
-test('a file the browser has as it is now comes back 304 without a body; any other, whole', async () => {
+test('a file the browser has as it is now comes back 304 without a body; any other, whole', sameInEveryEngine, async () => {
   const first = await get('/sub/style.css');
   const { etag: tag, 'last-modified': modified } = first.headers;
   assert.equal(first.headers['cache-control'], 'no-cache', 'kept, but checked again on every use');
@@ -140,7 +145,7 @@ test('a file the browser has as it is now comes back 304 without a body; any oth
   writeFileSync(path.join(root, 'sub', 'style.css'), 'body { margin: 0 }');
 });
 
-test('the manifest with its type', async () => {
+test('the manifest with its type', sameInEveryEngine, async () => {
   writeFileSync(path.join(root, 'app.webmanifest'), '{}');
   const answer = await get('/app.webmanifest');
   assert.equal(answer.status, 200);

@@ -10,8 +10,8 @@ import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import {
-  canvasPixels, click, differences, launchBrowser, needs, openProgram, readPpm, runDriver, singleFilePath, text,
-  typeInto, waitForErrorBox, waitForProgram,
+  canvasPixels, click, differences, launchBrowser, needs, openProgram, readPpm, runDriver, sameInEveryEngine,
+  singleFilePath, text, typeInto, waitForErrorBox, waitForProgram,
 } from './harness.mjs';
 
 const url = pathToFileURL(singleFilePath).href;
@@ -65,7 +65,7 @@ test('the error box, the exit and a new start, from the one compiled module', as
   await page.close();
 });
 
-test('its policy lets in nothing from anywhere: no host, nothing inline but by its hash', () => {
+test('its policy lets in nothing from anywhere: no host, nothing inline but by its hash', sameInEveryEngine, () => {
   const html = readFileSync(singleFilePath, 'utf8');
   const [, policy] = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/);
   const directives = Object.fromEntries(policy.split(';').map((d) => d.trim().split(/\s+/)).map(([n, ...v]) => [n, v]));
