@@ -67,7 +67,7 @@ export function notModified(requestHeaders, tag, mtimeMs) {
 // clock then has microseconds instead of a tenth of a millisecond.
 export function serve(siteDirectory, port = 8080, { host = '127.0.0.1', isolated = false } = {}) {
   const root = path.resolve(siteDirectory);
-  // file -> { mtime, size, tag, gzipped }: what was read of it, until it changes.
+  // file -> { mtime, size, body, tag, gzipped }: what was read of it, until it changes.
   const known = new Map();
 
   const describe = async (file, info) => {
@@ -101,7 +101,12 @@ export function serve(siteDirectory, port = 8080, { host = '127.0.0.1', isolated
     if (!info.isFile())
       return refuse(404);
 
-    const entry = await describe(file, info);
+    let entry;
+    try {
+      entry = await describe(file, info);
+    } catch {
+      return refuse(404);  // gone, or unreadable, since it was looked at
+    }
     const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '');
     // Each encoding is a representation of its own, with a tag of its own.
     const tag = `"${entry.tag}${gzip ? '-gzip' : ''}"`;

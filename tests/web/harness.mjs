@@ -109,6 +109,7 @@ export async function startSite(directory = siteDirectory) {
   return {
     url: site.url,
     port: site.port,
+    server: site.server,
     requests,
     // Every connection is cut, kept-alive ones too: for the page, the network is gone.
     close: () => new Promise((resolve) => {
