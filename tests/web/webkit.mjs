@@ -85,7 +85,7 @@ function startDisplay() {
       if (number.includes('\n')) {
         clearTimeout(timer);
         server.removeAllListeners('exit');
-        resolve({ display: `:${number.trim()}`, stop: () => stopProcess(server) });
+        resolve({ display: `:${number.trim()}`, stop: () => stopProcess(server), child: server });
       }
     });
   });
@@ -418,7 +418,15 @@ export async function launchWebKit({ language = 'en-US' } = {}) {
                          { env: environment, stdio: ['ignore', 'ignore', 'pipe'] });
     let driverErrors = '';
     driver.stderr.on('data', (data) => { driverErrors += data; });
-    processes.push({ stop: () => stopProcess(driver) });
+    processes.push({ stop: () => stopProcess(driver), child: driver });
+    // Should the tests end without closing the browser, its display and driver end with them;
+    // the browser, a GTK program, ends with its display.
+    const orphans = () => {
+      for (const { child } of processes)
+        child.kill('SIGKILL');
+    };
+    process.once('exit', orphans);
+    processes.push({ stop: async () => process.removeListener('exit', orphans), child: { kill() {} } });
     const session = new Session(`http://127.0.0.1:${port}`);
     for (let tries = 0; ; ++tries) {
       try {
