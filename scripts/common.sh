@@ -126,9 +126,11 @@ build_windows() {
 # machine's: Debian's npm package would conflict with it.
 web_packages=(cmake ninja-build emscripten librsvg2-bin)
 # The browser tests run in three engines: Debian's Chromium and Firefox ESR, headless, and
-# WebKitGTK's MiniBrowser under its WebDriver on a virtual display; the page's named fonts; the
-# Russian locale, from which WebKitGTK takes a Russian page's language.
-web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb fonts-liberation fonts-dejavu-core locales)
+# WebKitGTK's MiniBrowser under its WebDriver on a virtual display, drawing with Mesa's software
+# OpenGL (which WebKitGTK only recommends); the page's named fonts; the Russian locale, from which
+# WebKitGTK takes a Russian page's language.
+web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb libgl1-mesa-dri fonts-liberation fonts-dejavu-core
+                   locales)
 web_engines=(chromium firefox webkit)
 web_dir="$project_root/build-web"
 web_site_dir="$web_dir/site"
