@@ -48,7 +48,7 @@ ensure_locale() {
 # What every build needs: the compiler, the build tools, GoogleTest, Google Benchmark, Qt 6
 # Widgets, XCB for the window timer, rsvg-convert, which renders the icon's sizes, and zlib, the
 # independent reader of the PNG files in the tests.
-build_packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev librsvg2-bin zlib1g-dev)
+build_packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev librsvg2-bin zlib1g-dev libfast-float-dev)
 
 # What the window needs to show its Russian texts: sans fonts with Cyrillic that stand in for
 # the font the layout asks for, Qt's own Russian texts (the boxes' context menus), and the
@@ -74,8 +74,8 @@ numeric_test_packages=(libmpfr-dev)
 # What the cross builds need: for 64-bit ARM Debian's cross compiler and qemu's user-mode
 # emulator, for WebAssembly Emscripten and Node; for both, GoogleTest's sources, which they
 # build for their processor.
-aarch64_packages=(g++-aarch64-linux-gnu qemu-user googletest cmake ninja-build)
-wasm_packages=(emscripten nodejs googletest cmake ninja-build)
+aarch64_packages=(g++-aarch64-linux-gnu qemu-user googletest cmake ninja-build libfast-float-dev)
+wasm_packages=(emscripten nodejs googletest cmake ninja-build libfast-float-dev)
 aarch64_dir="$project_root/build-aarch64"
 wasm_dir="$project_root/build-wasm"
 # Debian's Emscripten finds its Node modules here.
@@ -109,7 +109,7 @@ export_sanitizer_options() {
 # GoogleTest from Debian's sources, zlib for the PNG tests, rsvg-convert and icoutils for the
 # icon (icoutils also reads the resources back in a test).
 windows_dir="$project_root/build-windows"
-windows_packages=(g++-mingw-w64-x86-64-posix cmake ninja-build googletest libz-mingw-w64-dev librsvg2-bin icoutils)
+windows_packages=(g++-mingw-w64-x86-64-posix cmake ninja-build googletest libz-mingw-w64-dev librsvg2-bin icoutils libfast-float-dev)
 # What running it under Wine in a virtual display needs: 64-bit Wine with Debian's Windows fonts,
 # Xvfb, xdotool and ImageMagick to drive and look at it, and the Russian locale (without it Wine
 # falls back to English and its "." separator).

@@ -170,46 +170,6 @@ double ToDouble(Bits x)
                                  (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 
-double RoundScaledToDouble(bool negative, UInt128 significand, bool sticky, std::int64_t scale)
-{
-    const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
-    const std::uint64_t infinity = sign | (std::uint64_t{0x7FF} << 52);
-    if (significand == 0)
-        return BitCast<double>(sign);
-    const int leadingZeros = significand >> 64 != 0 ? std::countl_zero(static_cast<std::uint64_t>(significand >> 64))
-                                                    : 64 + std::countl_zero(static_cast<std::uint64_t>(significand));
-    significand <<= leadingZeros;
-    const std::int64_t top = scale + 127 - leadingZeros;  // the weight of bit 127
-    if (top > 1023)
-        return BitCast<double>(infinity);
-    // 53 bits, fewer below the normal range: the last one weighs 2^-1074 at least.
-    const std::int64_t kept = top >= -1022 ? 53 : 53 - (-1022 - top);
-    if (kept < 0)
-        return BitCast<double>(sign);
-    std::uint64_t value = 0;
-    bool roundUp;
-    if (kept == 0) {
-        roundUp = significand > (UInt128{1} << 127) || (significand == (UInt128{1} << 127) && sticky);
-    } else {
-        const int dropped = 128 - static_cast<int>(kept);
-        value = static_cast<std::uint64_t>(significand >> dropped);
-        const UInt128 rest = significand & ((UInt128{1} << dropped) - 1);
-        const UInt128 half = UInt128{1} << (dropped - 1);
-        roundUp = rest > half || (rest == half && (sticky || (value & 1) != 0));
-    }
-    value += roundUp ? 1 : 0;
-    if (top < -1022)
-        return BitCast<double>(sign | value);  // a carry into bit 52 is the smallest normal
-    std::int64_t biased = top + 1023;
-    if (value == std::uint64_t{1} << 53) {
-        value >>= 1;
-        ++biased;
-    }
-    if (biased > 2046)
-        return BitCast<double>(infinity);
-    return BitCast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) | (value & ((std::uint64_t{1} << 52) - 1)));
-}
-
 std::int64_t TruncateToInteger(Bits x)
 {
     const int unbiased = Exponent(x) - Bias;

@@ -291,10 +291,6 @@ constexpr Bits FromInteger(std::int64_t value)
 // of their payload.
 double ToDouble(Bits x);
 
-// Rounds (significand + something below its last bit where sticky) * 2^scale to the nearest
-// double, ties to even, with denormal doubles and infinities: the same rounding, at 53 bits.
-double RoundScaledToDouble(bool negative, UInt128 significand, bool sticky, std::int64_t scale);
-
 // Truncates toward zero. Precondition: the value is finite and its magnitude below 2^63.
 std::int64_t TruncateToInteger(Bits x);
 

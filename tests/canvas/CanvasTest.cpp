@@ -333,6 +333,87 @@ TEST(LineTo, ADottedLinePaintsItsGapsInTheBrushColour)
     }
 }
 
+// A pen of width w paints the w x w square of each line pixel, (w - 1) / 2 pixels of it left of
+// and above the pixel and the rest right of and below it: an odd width is centred on the line,
+// an even one reaches one pixel further right and down. Each line here but the diagonal paints
+// one pixel, (3, 3) or a corner.
+struct WidthCase {
+    const char* name;
+    int width;
+    TPoint from, to;
+    Picture expected;
+};
+
+const WidthCase widthCases[] = {
+    {"width 1", 1, {3, 3}, {4, 3}, {".......",
+                                    ".......",
+                                    ".......",
+                                    "...#...",
+                                    ".......",
+                                    ".......",
+                                    "......."}},
+    {"width 2, right and down", 2, {3, 3}, {4, 3}, {".......",
+                                                    ".......",
+                                                    ".......",
+                                                    "...##..",
+                                                    "...##..",
+                                                    ".......",
+                                                    "......."}},
+    {"width 3, centred", 3, {3, 3}, {4, 3}, {".......",
+                                             ".......",
+                                             "..###..",
+                                             "..###..",
+                                             "..###..",
+                                             ".......",
+                                             "......."}},
+    {"width 4, one more right and down", 4, {3, 3}, {4, 3}, {".......",
+                                                             ".......",
+                                                             "..####.",
+                                                             "..####.",
+                                                             "..####.",
+                                                             "..####.",
+                                                             "......."}},
+    {"width 5, centred", 5, {3, 3}, {4, 3}, {".......",
+                                             ".#####.",
+                                             ".#####.",
+                                             ".#####.",
+                                             ".#####.",
+                                             ".#####.",
+                                             "......."}},
+    {"width 3 along a diagonal", 3, {1, 1}, {5, 5}, {"###....",
+                                                     "####...",
+                                                     "#####..",
+                                                     ".#####.",
+                                                     "..####.",
+                                                     "...###.",
+                                                     "......."}},
+    {"width 3 at the top left corner", 3, {0, 0}, {1, 0}, {"##.....",
+                                                           "##.....",
+                                                           ".......",
+                                                           ".......",
+                                                           ".......",
+                                                           ".......",
+                                                           "......."}},
+    {"width 5 at the bottom right corner, drawn leftwards", 5, {6, 6}, {5, 6}, {".......",
+                                                                                ".......",
+                                                                                ".......",
+                                                                                ".......",
+                                                                                "....###",
+                                                                                "....###",
+                                                                                "....###"}},
+};
+
+TEST(LineTo, APenPaintsTheSquareOfItsWidthAroundEachPixel)
+{
+    for (const auto& row : widthCases) {
+        SCOPED_TRACE(row.name);
+        Sheet sheet(WidthOf(row.expected), HeightOf(row.expected));
+        sheet.canvas.Pen().SetWidth(row.width);
+        sheet.Line(row.from, row.to);
+        EXPECT_EQ(PictureOf(sheet.raster), row.expected);
+    }
+}
+
 // The width-2 square of each pixel reaches right and down. (0, 0) to (2, 4) covers (0, 0),
 // (0, 1), (1, 2), (1, 3); (2, 4) to (4, 0) covers (2, 4), (2, 3), (3, 2), (3, 1).
 TEST(LineTo, ADottedPenTwoWideDrawsSolidSquares)

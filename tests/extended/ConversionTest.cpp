@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -70,15 +71,7 @@ TEST(NumberToTextDifferential, FirstRoundingIsExact)
     unsigned long long cases = 0, mismatches = 0;
     Mpfr value(53);
     char reference[64];
-    for (int i = 0; i < 300'000; ++i) {
-        std::uint64_t bits = operands.Next();
-        if (operands.Below(4) == 0)
-            bits &= ~(std::uint64_t{0x7FF} << 52) | (static_cast<std::uint64_t>(operands.Below(60)) << 52);  // small and denormal
-        if (operands.Below(3) == 0)
-            bits &= ~std::uint64_t{0} << operands.Below(52);  // short significands: exact ties
-        const double x = std::fabs(Float80::BitCast<double>(bits));
-        if (!std::isfinite(x) || x == 0)
-            continue;
+    const auto check = [&](double x) {
         ++cases;
         mpfr_set_d(value.get(), x, MPFR_RNDN);
         mpfr_exp_t exponent = 0;
@@ -91,6 +84,25 @@ TEST(NumberToTextDifferential, FirstRoundingIsExact)
         if ((std::string(digits.Significant()) != expected || digits.exponent != exponent) && ++mismatches <= 10)
             ADD_FAILURE() << std::hexfloat << x << ": " << digits.Significant() << "e" << digits.exponent << ", not "
                           << expected << "e" << exponent;
+    };
+    for (int i = 0; i < 300'000; ++i) {
+        std::uint64_t bits = operands.Next();
+        if (operands.Below(4) == 0)
+            bits &= ~(std::uint64_t{0x7FF} << 52) | (static_cast<std::uint64_t>(operands.Below(60)) << 52);  // small and denormal
+        if (operands.Below(3) == 0)
+            bits &= ~std::uint64_t{0} << operands.Below(52);  // short significands: exact ties
+        const double x = std::fabs(Float80::BitCast<double>(bits));
+        if (std::isfinite(x) && x != 0)
+            check(x);
+    }
+    // The doubles next to each power of ten, which random bits hardly ever meet: where the
+    // digits come to eighteen nines or carry into the power, and where the estimate of the
+    // decimal exponent is one too small. The C library's correctly rounded strtod finds them.
+    for (int power = -323; power <= 308; ++power) {
+        const double nearest = std::strtod(("1e" + std::to_string(power)).c_str(), nullptr);
+        check(std::nextafter(nearest, 0.0));
+        check(nearest);
+        check(std::nextafter(nearest, HUGE_VAL));
     }
     std::printf("  number to text, 18 digits: %llu doubles, %llu mismatches\n", cases, mismatches);
     EXPECT_EQ(mismatches, 0u);

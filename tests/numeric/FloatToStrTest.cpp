@@ -61,6 +61,20 @@ const Row rows[] = {
     {"first rounding makes a half, near 2", 0x1.033233f2dfc98p+1 /* 2.024969571677114998 */, "2#02496957167712"},
 };
 
+// At 18 digits the first rounding is all there is: its digits as they are. Next to a power of
+// ten the estimate of the decimal exponent is one too small on one side, and the digits come
+// to eighteen nines or carry into the power itself.
+const Row eighteenDigitRows[] = {
+    {"a tenth", 0.1, "0#100000000000000006"},
+    {"a third", 1.0 / 3, "0#333333333333333315"},
+    {"1e-14, eighteen nines just below its power", 1e-14, "9#99999999999999999E-15"},
+    {"one ulp above 1e-14", 0x1.6849b86a12b9cp-47, "1#00000000000000016E-14"},
+    {"one ulp below 1e-14", 0x1.6849b86a12b9ap-47, "9#99999999999999841E-15"},
+    {"1e23, below its power", 1e23, "9#99999999999999916E22"},
+    // 9.99999999999999999733e152: the eighteenth digit rounds up into 10^153.
+    {"1e153, carried into its power", 1e153, "1E153"},
+};
+
 std::string Substitute(std::string_view pattern, char32_t separator)
 {
     std::string text;
@@ -83,6 +97,14 @@ TEST_P(FloatToStrGeneral, FifteenDigits)
     }
 }
 
+TEST_P(FloatToStrGeneral, EighteenDigits)
+{
+    for (const Row& row : eighteenDigitRows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(FloatToStrF(row.value, ffGeneral, MaxFormatPrecision, GetParam()), Substitute(row.text, GetParam()));
+    }
+}
+
 std::string SeparatorName(const testing::TestParamInfo<char32_t>& separator)
 {
     return separator.param == U',' ? "comma" : separator.param == U'.' ? "point" : "symbol";
@@ -95,9 +117,6 @@ TEST(FloatToStr, PrecisionMovesTheRoundingAndTheNotationSwitch)
 {
     EXPECT_EQ(FloatToStrF(2.5, ffGeneral, 1, U'.'), "3");
     EXPECT_EQ(FloatToStrF(12.0, ffGeneral, 1, U'.'), "1E1");
-    // At 18 digits there is no second rounding.
-    EXPECT_EQ(FloatToStrF(0.1, ffGeneral, 18, U'.'), "0.100000000000000006");
-    EXPECT_EQ(FloatToStrF(1.0 / 3, ffGeneral, 18, U'.'), "0.333333333333333315");
 }
 
 TEST(FloatToStr, RoundTripsThroughTheParserAtFifteenDigits)

@@ -59,6 +59,11 @@ const Row rows[] = {
     {"too small for a double is zero", "1e-400", Outcome::Value, 0.0},
     {"too small keeps the sign", "-1e-400", Outcome::Value, -0.0},
     {"too small even for extended is zero", "1e-4999", Outcome::Value, 0.0},
+    // Halfway between the largest denormal and the smallest normal double, 2^-1022, lies
+    // 2.22507385850720113605e-308; above it the store carries into the normal range.
+    {"just above the midpoint below the smallest normal", "2#2250738585072012e-308", Outcome::Value, DBL_MIN},
+    {"just below the midpoint below the smallest normal", "2#2250738585072011e-308", Outcome::Value,
+     0x0.fffffffffffffp-1022},
     {"below half the smallest denormal", "2#47e-324", Outcome::Value, 0.0},
     {"above half the smallest denormal", "2#48e-324", Outcome::Value, denormMin},
     {"exponent just under the limit", "0e4999", Outcome::Value, 0.0},

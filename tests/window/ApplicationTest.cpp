@@ -3,6 +3,7 @@
 #include "tests/support/Expect.h"
 #include "ui/MainWindowLayout.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -19,12 +20,14 @@ constexpr TFormDescription probeLayout{
     .fontFamily = "MS Sans Serif", .fontPixelSize = 11, .controls = oneBox,
 };
 
-// A form that looks at its own reference from its constructor body, and can fail there.
+// A form that looks at its own reference from its constructor body, can fail there, and
+// counts its destructions.
 class ProbeForm;
 ProbeForm* Probe = nullptr;
 bool failInConstructor = false;
 bool referenceWasSet = false;
 bool controlsExisted = false;
+int probesDestroyed = 0;
 
 class ProbeForm : public TForm {
 public:
@@ -36,6 +39,7 @@ public:
         if (failInConstructor)
             throw EConvertError("'x' is not a valid floating point value");
     }
+    ~ProbeForm() override { ++probesDestroyed; }
 };
 
 TEST(CreateForm, SetsTheReferenceBeforeTheConstructorRuns)
@@ -72,6 +76,37 @@ TEST(CreateForm, MakesTheFirstFormTheMainForm)
     EXPECT_EQ(Application->MainForm(), Form1);
     Application->DestroyForm(Probe);
     Application->DestroyForm(Form1);
+}
+
+// Whichever of two forms came first, and so is the main form, DestroyForm destroys the one it
+// is given, window and all, and leaves the other as it was.
+TEST(DestroyForm, DestroysTheFormItIsGivenAndNoOther)
+{
+    for (const bool probeFirst : {false, true}) {
+        SCOPED_TRACE(probeFirst ? "the probe created first" : "the main window created first");
+        if (probeFirst)
+            Application->CreateForm(Probe);
+        Application->CreateForm(Form1);
+        if (!probeFirst)
+            Application->CreateForm(Probe);
+        TForm* const mainForm = Application->MainForm();
+        const QPointer<QWidget> probeWindow = QtWidget(Probe);
+        const QPointer<QWidget> mainWindow = QtWidget(Form1);
+        const int destroyedBefore = probesDestroyed;
+
+        Application->DestroyForm(Probe);
+        EXPECT_EQ(Probe, nullptr);
+        EXPECT_EQ(probesDestroyed, destroyedBefore + 1);
+        EXPECT_TRUE(probeWindow.isNull());
+        EXPECT_FALSE(mainWindow.isNull());
+        EXPECT_EQ(Application->MainForm(), probeFirst ? nullptr : mainForm);
+
+        Application->DestroyForm(Form1);
+        EXPECT_EQ(Form1, nullptr);
+        EXPECT_TRUE(mainWindow.isNull());
+        EXPECT_EQ(probesDestroyed, destroyedBefore + 1);
+        EXPECT_EQ(Application->MainForm(), nullptr);
+    }
 }
 
 // Runs the loop with `closeIt` run from inside it; true when the loop ended by itself. A

@@ -1,13 +1,17 @@
 #include "tools/driver/Protocol.h"
 
-#include "platform/numeric/BigUnsigned.h"
 #include "platform/numeric/Utf8.h"
+
+#include <fast_float/fast_float.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <optional>
+#include <system_error>
 
 namespace Driver {
 
@@ -111,7 +115,8 @@ std::string FormatDouble(double value)
 {
     if (value != value)
         return "nan";
-    const auto bits = Float80::BitCast<std::uint64_t>(value);
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
     std::string out = (bits >> 63) != 0 ? "-" : "";
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -150,53 +155,170 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view lower)
     return true;
 }
 
-// Digits of the given base, with at most one point among them: the whole number they make
-// (the point ignored) and how many came after the point. Empty when there are none.
-struct Digits {
-    BigUnsigned value;
-    std::int64_t count = 0;
-    std::int64_t afterPoint = 0;
-};
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
-Digits ReadDigits(std::string_view& rest, std::uint32_t base)
-{
-    Digits digits;
-    bool point = false;
-    while (!rest.empty()) {
-        const int digit = HexValue(rest.front());
-        if (rest.front() == '.' && !point) {
-            point = true;
-        } else if (digit >= 0 && static_cast<std::uint32_t>(digit) < base) {
-            digits.value.MultiplyBy(base);
-            digits.value.Add(static_cast<std::uint32_t>(digit));
-            ++digits.count;
-            digits.afterPoint += point ? 1 : 0;
-        } else {
-            break;
-        }
-        rest.remove_prefix(1);
-    }
-    return digits;
-}
+// Far beyond any double and any shift that digits in memory can make (four bits a digit), and
+// far from overflowing what they are added to.
+constexpr std::int64_t ExponentCeiling = std::int64_t{1} << 50;
 
-// An exponent of decimal digits with an optional sign, saturated far beyond any double.
-bool ReadExponent(std::string_view& rest, std::int64_t& exponent)
+// An exponent of decimal digits with an optional sign, saturated at the ceiling; false when
+// there are no digits.
+bool ReadBinaryExponent(std::string_view& rest, std::int64_t& exponent)
 {
     bool negative = false;
     if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
         negative = rest.front() == '-';
         rest.remove_prefix(1);
     }
-    if (rest.empty() || rest.front() < '0' || rest.front() > '9')
+    if (rest.empty() || !IsDecimalDigit(rest.front()))
         return false;
     exponent = 0;
-    while (!rest.empty() && rest.front() >= '0' && rest.front() <= '9') {
-        exponent = std::min<std::int64_t>(exponent * 10 + (rest.front() - '0'), 100000000);
+    while (!rest.empty() && IsDecimalDigit(rest.front())) {
+        exponent = std::min(exponent * 10 + (rest.front() - '0'), ExponentCeiling);
         rest.remove_prefix(1);
     }
     if (negative)
         exponent = -exponent;
     return true;
+}
+
+// A hexadecimal significand cut to its first 16 significant digits, at least 61 bits, which is
+// more than the 53 of a double and its rounding bit: value = (bits + a little, where sticky) *
+// 2^scale.
+struct HexSignificand {
+    std::uint64_t bits = 0;
+    bool sticky = false;
+    std::int64_t scale = 0;
+    std::int64_t digits = 0;
+};
+
+HexSignificand ReadHexSignificand(std::string_view& rest)
+{
+    constexpr int KeptDigits = 16;
+    HexSignificand significand;
+    int kept = 0;
+    bool point = false;
+    for (; !rest.empty(); rest.remove_prefix(1)) {
+        if (rest.front() == '.' && !point) {
+            point = true;
+            continue;
+        }
+        const int digit = HexValue(rest.front());
+        if (digit < 0)
+            break;
+        ++significand.digits;
+        if (kept < KeptDigits && (kept > 0 || digit != 0)) {
+            significand.bits = significand.bits * 16 + static_cast<std::uint64_t>(digit);
+            ++kept;
+            significand.scale -= point ? 4 : 0;
+        } else if (kept == 0) {
+            significand.scale -= point ? 4 : 0;  // a leading zero
+        } else {
+            significand.sticky |= digit != 0;
+            significand.scale += point ? 0 : 4;
+        }
+    }
+    return significand;
+}
+
+// (bits + a little, where sticky) * 2^exponent to the nearest double, ties to even, with
+// denormals; beyond the largest double an infinity. Precondition: bits is not zero.
+//
+// The result is kept * 2^last, the last bit kept weighing 2^(leading - 52), or 2^-1074 where
+// that is less. Its encoding is ((last + 1074) << 52) + kept alike for a denormal (last = -1074,
+// kept < 2^52), a normal double (kept's leading bit adds the one to the biased exponent
+// last + 1074), and a carry to 2^53 (the next binade's 2^52 * 2^(last + 1)).
+double RoundToDouble(bool negative, std::uint64_t bits, bool sticky, std::int64_t exponent)
+{
+    const int leadingZeros = std::countl_zero(bits);
+    bits <<= leadingZeros;
+    exponent -= leadingZeros;  // bit 63 set, weighing 2^(exponent + 63)
+    constexpr std::uint64_t infinity = std::uint64_t{0x7FF} << 52;
+    std::uint64_t encoding = infinity;
+    if (exponent + 63 <= 1023) {
+        const std::int64_t last = std::max<std::int64_t>(exponent + 63 - 52, -1074);
+        const std::int64_t dropped = last - exponent;  // 11 or more
+        std::uint64_t kept = 0;
+        bool up = false;
+        if (dropped <= 64) {
+            // Below half of the last bit kept rounds down, above it up, at it to the even one.
+            kept = dropped == 64 ? 0 : bits >> dropped;
+            const std::uint64_t rest = dropped == 64 ? bits : bits & ((std::uint64_t{1} << dropped) - 1);
+            const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+            up = rest > half || (rest == half && (sticky || (kept & 1) != 0));
+        }
+        // Beyond 64 dropped bits the value is below half of 2^-1074: zero.
+        encoding = std::min((static_cast<std::uint64_t>(last + 1074) << 52) + kept + (up ? 1 : 0), infinity);
+    }
+    if (negative)
+        encoding |= std::uint64_t{1} << 63;
+    double value;
+    std::memcpy(&value, &encoding, sizeof value);
+    return value;
+}
+
+// A number that rounds to infinity, or to zero, is beyond the doubles: not a double either.
+std::optional<double> WithinTheDoubles(double value)
+{
+    if (std::isinf(value) || value == 0)
+        return std::nullopt;
+    return value;
+}
+
+// C's hexadecimal form after its "0x": hexadecimal digits with at most one point among them,
+// then "p" and a binary exponent.
+std::optional<double> ReadHexadecimal(bool negative, std::string_view rest)
+{
+    const HexSignificand significand = ReadHexSignificand(rest);
+    std::int64_t exponent = 0;
+    if (significand.digits == 0 || rest.empty() || (rest.front() != 'p' && rest.front() != 'P'))
+        return std::nullopt;
+    rest.remove_prefix(1);
+    if (!ReadBinaryExponent(rest, exponent) || !rest.empty())
+        return std::nullopt;
+    if (significand.bits == 0)
+        return negative ? -0.0 : 0.0;
+    return WithinTheDoubles(RoundToDouble(negative, significand.bits, significand.sticky, significand.scale + exponent));
+}
+
+// Plain decimal: digits with at most one point among them, at least one digit, then optionally
+// "e" or "E", a sign and digits. The grammar is checked here and the value read by fast_float,
+// which is made for it: correctly rounded, in time linear in the text.
+std::optional<double> ReadDecimal(bool negative, std::string_view rest)
+{
+    std::size_t i = 0;
+    bool nonZero = false;
+    std::size_t digits = 0;
+    for (bool point = false; i < rest.size(); ++i) {
+        if (rest[i] == '.' && !point) {
+            point = true;
+        } else if (IsDecimalDigit(rest[i])) {
+            ++digits;
+            nonZero |= rest[i] != '0';
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < rest.size() && (rest[i] == 'e' || rest[i] == 'E')) {
+        ++i;
+        if (i < rest.size() && (rest[i] == '+' || rest[i] == '-'))
+            ++i;
+        if (i == rest.size() || !IsDecimalDigit(rest[i]))
+            return std::nullopt;
+        while (i < rest.size() && IsDecimalDigit(rest[i]))
+            ++i;
+    }
+    if (i != rest.size())
+        return std::nullopt;
+    if (!nonZero)
+        return negative ? -0.0 : 0.0;
+    double value = 0;
+    const auto [end, error] = fast_float::from_chars(rest.data(), rest.data() + rest.size(), value);
+    if (error != std::errc{} || end != rest.data() + rest.size())
+        return std::nullopt;  // not reached: fast_float reads every text of the grammar above
+    return WithinTheDoubles(negative ? -value : value);
 }
 
 } // namespace
@@ -210,48 +332,15 @@ double ParseDouble(std::string_view word)
         negative = rest.front() == '-';
         rest.remove_prefix(1);
     }
-    const double sign = negative ? -1.0 : 1.0;
     if (EqualsIgnoringCase(rest, "inf") || EqualsIgnoringCase(rest, "infinity"))
-        return sign * std::numeric_limits<double>::infinity();
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (EqualsIgnoringCase(rest, "nan"))
-        return sign * std::numeric_limits<double>::quiet_NaN();
+        return negative ? -std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::quiet_NaN();
     const bool hexadecimal = rest.starts_with("0x") || rest.starts_with("0X");
-    if (hexadecimal)
-        rest.remove_prefix(2);
-    // The hexadecimal form: digits * 16^-afterPoint * 2^exponent; the decimal one: digits *
-    // 10^(exponent - afterPoint). Both rounded once, to nearest.
-    Digits digits = ReadDigits(rest, hexadecimal ? 16 : 10);
-    if (digits.count == 0)
+    const std::optional<double> value = hexadecimal ? ReadHexadecimal(negative, rest.substr(2)) : ReadDecimal(negative, rest);
+    if (!value)
         throw notADouble();
-    std::int64_t exponent = 0;
-    if (!rest.empty() && (hexadecimal ? (rest.front() == 'p' || rest.front() == 'P') : (rest.front() == 'e' || rest.front() == 'E'))) {
-        rest.remove_prefix(1);
-        if (!ReadExponent(rest, exponent))
-            throw notADouble();
-    } else if (hexadecimal) {
-        throw notADouble();  // C's form needs its binary exponent
-    }
-    if (!rest.empty())
-        throw notADouble();
-    if (digits.value.IsZero())
-        return sign * 0.0;
-    // A number that rounds to infinity, or to zero, is beyond the doubles: not a double either.
-    const auto inRange = [&](double value) {
-        if (std::isinf(value) || value == 0)
-            throw notADouble();
-        return value;
-    };
-    if (hexadecimal) {
-        const std::int64_t low = std::max<std::int64_t>(digits.value.BitLength() - 128, 0);
-        return inRange(Float80::RoundScaledToDouble(negative, digits.value.BitsFrom(low), digits.value.AnyBelow(low),
-                                                    exponent - 4 * digits.afterPoint + low));
-    }
-    const std::int64_t power = exponent - digits.afterPoint;
-    // Far beyond the double range either way, whatever the digits (fewer than 10^8 of them).
-    if (power > 400 || power + digits.count < -400)
-        throw notADouble();
-    const ScaledBinary exact = ScaleByPowerOfTen(digits.value, power);
-    return inRange(Float80::RoundScaledToDouble(negative, exact.significand, exact.sticky, exact.scale));
+    return *value;
 }
 
 void ExpectNoArguments(std::string_view command, std::string_view arguments)

@@ -28,7 +28,8 @@ std::string FormatDouble(double value);
 
 // The hexadecimal form, plain decimal, "inf" or "nan", with an optional sign; the whole word,
 // correctly rounded. A number beyond the doubles (rounding to infinity or to zero) is a
-// UsageError.
+// UsageError. None of the program's own conversions takes part, since the driver's numbers are
+// what they are tested with, and the time is linear in the word, however long.
 double ParseDouble(std::string_view word);
 
 // A command that takes nothing, given nothing.
