@@ -11,9 +11,11 @@
 
 const precache = { build: 'unbuilt', files: [] };  // written by the build
 
-const prefix = 'operator-reliability-';
-const cacheName = prefix + precache.build;
+// The caches are the origin's, shared by every site under it: each copy of the site (another
+// folder, another year's build) names its caches by its folder, and deletes only its own.
 const base = new URL('./', self.location.href);
+const prefix = `operator-reliability:${base.pathname}:`;
+const cacheName = prefix + precache.build;
 
 function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');

@@ -1,6 +1,7 @@
 // What the browser tests share: the built site served on this machine, the browser engine that
-// the run is for, started headless in a profile of its own, the page's controls found by their
-// names, and the Linux driver that gives the reference rasters.
+// the run is for, started headless (WebKitGTK on a virtual display of its own) in a profile of
+// its own, the page's controls found by their names, and the Linux driver that gives the
+// reference rasters.
 //
 //   OPERATOR_RELIABILITY_ENGINE   chromium (default), firefox or webkit
 //   OPERATOR_RELIABILITY_SITE     the built site (default build-web/site)
@@ -42,7 +43,7 @@ if (!engines.includes(engine))
 // What each engine's driver lets a test do beyond loading, typing, clicking, reading the page
 // and taking screenshots, which all of them do.
 const abilities = {
-  // the page's console and its errors, the browser's own warnings among them
+  // the page's console, its messages and errors (Chromium's has the engine's own warnings too)
   console: ['chromium', 'firefox'],
   // every request the page makes, to whatever host
   requests: ['chromium', 'firefox'],
@@ -177,7 +178,7 @@ async function launchChromium({ language, downloads, clipboard }) {
 async function launchFirefox({ language, downloads }) {
   const preferences = {
     'intl.accept_languages': language,
-    // No window of another size, and no first-run pages.
+    // No first-run pages and no questions.
     'browser.shell.checkDefaultBrowser': false,
     'browser.startup.homepage_override.mstone': 'ignore',
   };

@@ -79,7 +79,7 @@ test('a first visit keeps every file of the site, as built, in one cache named f
     const caches = await kept(page);
     const names = Object.keys(caches);
     assert.equal(names.length, 1, names.join(', '));
-    assert.match(names[0], /^operator-reliability-[0-9a-f]{24}$/);
+    assert.match(names[0], /^operator-reliability:\/:[0-9a-f]{24}$/);
     assert.deepEqual(caches[names[0]], filesOf(siteDirectory));
     await page.close();
   } finally {
@@ -138,7 +138,7 @@ test('a new build replaces the old one whole, once no page of the old one is ope
     assert.equal(await runningBuild(page), 'A');
 
     const build = makeBuildB(directory);
-    const newName = `operator-reliability-${build}`;
+    const newName = `operator-reliability:/:${build}`;
     assert.notEqual(newName, oldName);
     // A visit finds the new worker; it fills its cache whole, and waits while the page is open.
     await page.reload();
@@ -200,6 +200,37 @@ test('a build whose files are not the ones its worker lists is not kept, and the
 
     page = await openProgram(browser, site.url);
     assert.equal(await runningBuild(page), 'A');
+    await page.close();
+  } finally {
+    await site.close();
+  }
+});
+
+test('two copies of the site under one origin keep a copy each, and a new build of one leaves the other\'s', async () => {
+  const parent = path.join(scratch, `origin-${++copies}`);
+  cpSync(siteDirectory, path.join(parent, 'last-year'), { recursive: true });
+  cpSync(siteDirectory, path.join(parent, 'this-year'), { recursive: true });
+  const site = await startSite(parent);
+  try {
+    const open = async (folder) => {
+      const page = await openProgram(browser, `${site.url}${folder}/index.html`);
+      await waitForWorker(page);
+      return page;
+    };
+    let page = await open('last-year');
+    await page.close();
+    makeBuildB(path.join(parent, 'this-year'));
+    page = await open('this-year');
+    assert.equal(await runningBuild(page), 'B');
+    const caches = await kept(page);
+    assert.deepEqual(Object.keys(caches).map((name) => name.replace(/:[0-9a-f]+$/, '')).sort(),
+                     ['operator-reliability:/last-year/', 'operator-reliability:/this-year/']);
+    for (const [name, files] of Object.entries(caches)) {
+      const folder = name.includes('last-year') ? 'last-year' : 'this-year';
+      const prefixed = Object.fromEntries(Object.entries(filesOf(path.join(parent, folder)))
+        .map(([file, digest]) => [`${folder}/${file}`, digest]));
+      assert.deepEqual(files, prefixed, name);
+    }
     await page.close();
   } finally {
     await site.close();

@@ -428,15 +428,18 @@ export async function launchWebKit({ language = 'en-US' } = {}) {
     process.once('exit', orphans);
     processes.push({ stop: async () => process.removeListener('exit', orphans), child: { kill() {} } });
     const session = new Session(`http://127.0.0.1:${port}`);
+    // Ready within five seconds, or not at all.
     for (let tries = 0; ; ++tries) {
+      let why;
       try {
-        const status = await session.request('GET', '/status');
-        if (status.ready)
+        if ((await session.request('GET', '/status')).ready)
           break;
+        why = 'not ready';
       } catch (error) {
-        if (tries > 200 || driver.exitCode !== null)
-          throw new Error(`WebKitWebDriver did not start: ${error.message} ${driverErrors}`);
+        why = error.message;
       }
+      if (tries > 200 || driver.exitCode !== null)
+        throw new Error(`WebKitWebDriver did not start: ${why} ${driverErrors}`);
       await sleep(25);
     }
     const created = await session.request('POST', '/session', {
