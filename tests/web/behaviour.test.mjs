@@ -19,7 +19,7 @@ import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { launchBrowser, projectRoot } from './harness.mjs';
+import { launchBrowser, needs, projectRoot } from './harness.mjs';
 import { serve } from '../../web/serve.mjs';
 
 const hostDirectory = process.env.OPERATOR_RELIABILITY_DRIVER_HOST || path.join(projectRoot, 'build-web/driver');
@@ -110,7 +110,8 @@ assert.ok(scripts.length > 0, 'no golden scripts');
 
 for (const script of scripts) {
   const { folder, name } = script;
-  test(`${path.relative(projectRoot, folder)}/${name}.script on the web answers as its .expected`, async () => {
+  test(`${path.relative(projectRoot, folder)}/${name}.script on the web answers as its .expected`,
+       needs('keyboard-input', 'accessibility', 'clipboard'), async () => {
     const site = await serve(hostDirectory, 0);
     const language = languageOf(script);
     const browser = await launchBrowser({ language });

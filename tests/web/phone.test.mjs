@@ -13,7 +13,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  decodePng, launchBrowser, nextFrame, readPpm, runDriver, selector, startSite, waitForErrorBox, waitForProgram,
+  decodePng, launchBrowser, needs, nextFrame, readPpm, runDriver, selector, startSite, waitForErrorBox, waitForProgram,
 } from './harness.mjs';
 import { readLayout } from './layout.mjs';
 
@@ -42,8 +42,12 @@ const screens = [
 let site;
 let browser;
 let reference;  // the Linux raster of the curves drawn below
+// Phones are Chromium's emulation; the other engines' drivers have none.
+const emulated = needs('device-emulation');
 
 before(async () => {
+  if (emulated.skip)
+    return;
   site = await startSite();
   browser = await launchBrowser({ language: 'ru-RU' });
   const scratch = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-web-'));
@@ -262,7 +266,7 @@ async function checkChart(page, screen) {
 }
 
 for (const screen of screens) {
-  describe(screen.name, () => {
+  describe(screen.name, emulated, () => {
     let page;
     before(async () => {
       page = await openOn(screen);
@@ -294,7 +298,7 @@ for (const screen of screens) {
   });
 }
 
-describe('the error box on a phone', () => {
+describe('the error box on a phone', emulated, () => {
   const screen = screens[0];
   let page;
   before(async () => {
@@ -339,7 +343,7 @@ describe('the error box on a phone', () => {
   });
 });
 
-describe('what a finger reaches', () => {
+describe('what a finger reaches', emulated, () => {
   const screen = screens[0];
   let page;
   before(async () => {
@@ -426,7 +430,7 @@ describe('what a finger reaches', () => {
   });
 });
 
-describe('started again on a phone', () => {
+describe('started again on a phone', emulated, () => {
   const screen = screens[0];
   let page;
   before(async () => {
@@ -458,7 +462,7 @@ describe('started again on a phone', () => {
   });
 });
 
-describe('for a screen reader', () => {
+describe('for a screen reader', emulated, () => {
   let page;
   before(async () => {
     page = await openOn(screens[0]);
@@ -493,7 +497,7 @@ describe('for a screen reader', () => {
   });
 });
 
-describe('where the screen holds the window', () => {
+describe('where the screen holds the window', emulated, () => {
   // The window's width with its frame and the page's margins: 707 + 2 + 2 x 24.
   const needed = layout.form.clientWidth + 2 + 48;
 
