@@ -71,11 +71,25 @@ LRESULT Guarded(LRESULT failed, Work work) noexcept
 // The screen's pixels for the layout's.
 int Scaled(int layoutPixels, int dpi);
 
+// The program's module, for the windows and resources it creates.
+HINSTANCE Instance();
+// An automation session's forms never go on the screen (Automation.cpp).
+bool Headless();
+
 // The form a window belongs to (the form's own window or one of its controls), or null.
 TForm* FormOf(HWND window);
 // The control a child window shows, or null.
 TControl* ControlOf(HWND window);
 
+// The form's font for the layout's family and pixel size at `dpi`, able to show every text of
+// the form (Fonts.cpp).
+Fonts ChooseFonts(const TFormDescription& description, int dpi);
+
+// The keyboard (Keyboard.cpp). The control gets the focus, and the form remembers it for when
+// it is activated again; a box reached by Tab has its text selected.
+void FocusControl(TForm& form, TControl& control, bool selectAll);
+// The next control of the Tab cycle that can take the focus, after (or before) `from`.
+void MoveFocus(TForm& form, TControl* from, bool backwards);
 // Does for a keyboard message what the form does itself before the control sees it: Tab and
 // Shift+Tab through the cycle, Enter on a button, the short cuts, the keypad's decimal key and
 // the copy key. True when the message is used up.
@@ -83,8 +97,18 @@ bool PreTranslate(const MSG& message);
 // Dispatches every message waiting now, through PreTranslate; false once WM_QUIT arrives.
 bool DispatchWaiting();
 
+// The picture's raster as a 32-bit DIB's header describes it (Picture.cpp).
+BITMAPINFO DibInfo(const TRaster& raster);
 void CopyPictureToClipboard(const TImage& image);
 void ShowContextMenu(TControl& control, POINT screen);
+
+// The control's hint as tools of the form's tooltip control, and where the form hears the mouse
+// for it once it has changed its size (Tooltips.cpp).
+void UpdateTooltip(TControl::Native& part);
+void MoveTooltip(TControl::Native& part);
+
+// A box whose text stays readable while it is disabled (LockedBox.cpp).
+void PaintLockedTextReadably(HWND box);
 
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -130,6 +154,10 @@ struct TControl::Native {
 
     // The accessible properties annotated, one bit each, to be cleared with the window.
     unsigned annotated = 0;
+    // What the program told a screen reader of the control's name and description, whether or
+    // not the system took it (empty: the system's own object speaks).
+    std::string toldName;
+    std::string toldDescription;
 
     // Labels.
     bool wordWrap = false;
