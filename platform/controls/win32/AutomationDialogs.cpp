@@ -183,6 +183,7 @@ BoxCatcher::~BoxCatcher() = default;
 struct SaveDialogAnswer::Native {
     explicit Native(SaveDialogAnswer& owner)
         : answer(owner)
+        , path(FullPath(owner.Path()))
     {
         Living<Native>::Add(this);
     }
@@ -225,21 +226,32 @@ struct SaveDialogAnswer::Native {
             PressButton(dialog, IDCANCEL);
             return;
         }
-        // The path as the program's other file operations take it: relative to the current
-        // folder, not to the folder the dialog shows.
-        const std::wstring given = ToWide(answer.Path());
-        std::wstring full(MAX_PATH, L'\0');
-        DWORD length = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length >= full.size()) {
-            full.resize(length);
-            length = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        }
-        full.resize(length < full.size() ? length : 0);
-        SetWindowTextW(FileNameBox(dialog), full.empty() ? given.c_str() : full.c_str());
+        SetWindowTextW(FileNameBox(dialog), path.c_str());
         PressButton(dialog, IDOK);
     }
 
+    // The path as the program's other file operations take it, relative to the current folder
+    // when the answer was given: the dialog makes the folder it shows the current one while it
+    // is open.
+    static std::wstring FullPath(const std::string& given)
+    {
+        const std::wstring wide = ToWide(given);
+        if (wide.empty())
+            return wide;
+        std::wstring full(MAX_PATH, L'\0');
+        DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length >= full.size()) {
+            full.resize(length);
+            length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        }
+        if (length == 0 || length >= full.size())
+            return wide;
+        full.resize(length);
+        return full;
+    }
+
     SaveDialogAnswer& answer;
+    std::wstring path;  // empty: the dialog is cancelled
 };
 
 bool BoxCatcher::Native::SaveDialogAnswered() { return Living<SaveDialogAnswer::Native>::Current() != nullptr; }
