@@ -81,11 +81,11 @@ struct Ink {
 };
 
 // The device pixels that `text` paints in `font`, laid out as `format` says in a box `width`
-// pixels wide (unbounded where it is 0), from the box's top-left: the ink's extent to the right
-// and down, plus what it reaches out to the left or above, since that is cut as well. Drawn
-// unclipped, black on white, into a bitmap with room around the layout for what glyphs paint
-// beyond their advances.
-Ink InkExtent(const std::wstring& text, HFONT font, UINT format, int width)
+// pixels wide (unbounded where it is 0) whose text starts `inset` pixels in, from the box's
+// top-left: the ink's extent to the right and down, plus what it reaches out to the left or
+// above, since that is cut as well. Drawn unclipped, black on white, into a bitmap with room
+// around the layout for what glyphs paint beyond their advances.
+Ink InkExtent(const std::wstring& text, HFONT font, UINT format, int width, int inset)
 {
     if (text.empty())
         return {0, 0};
@@ -97,7 +97,7 @@ Ink InkExtent(const std::wstring& text, HFONT font, UINT format, int width)
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     const int margin = metrics.tmHeight;
-    const int bitmapWidth = std::max<int>(layout.right, width) + 2 * margin;
+    const int bitmapWidth = std::max<int>(layout.right, width) + inset + 2 * margin;
     const int bitmapHeight = static_cast<int>(layout.bottom) + 2 * margin;
 
     BITMAPINFO info{};
@@ -116,7 +116,8 @@ Ink InkExtent(const std::wstring& text, HFONT font, UINT format, int width)
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         SetTextColor(dc, RGB(0, 0, 0));
         SetBkMode(dc, TRANSPARENT);
-        RECT box{margin, margin, margin + (width > 0 ? width : static_cast<int>(layout.right)), margin + static_cast<int>(layout.bottom)};
+        RECT box{margin + inset, margin, margin + inset + (width > 0 ? width : static_cast<int>(layout.right)),
+                 margin + static_cast<int>(layout.bottom)};
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format | DT_NOCLIP);
         GdiFlush();
         const auto* pixels = static_cast<const std::uint32_t*>(bits);
@@ -146,7 +147,7 @@ Ink InkExtent(const std::wstring& text, HFONT font, UINT format, int width)
 } // namespace
 
 // The text's ink as the control paints it: a label's lines at its own width when it wraps (the
-// STATIC's own format), every line whole otherwise; a button's caption on one line in the room
+// STATIC's own format), every line whole otherwise, from where the label starts its text; a button's caption on one line in the room
 // inside its raised frame, whose edges are the system's.
 TextExtent MeasureText(const TControl& control)
 {
@@ -162,11 +163,12 @@ TextExtent MeasureText(const TControl& control)
     if (part.kind == TNativeKind::Button) {
         const int edgeX = GetSystemMetrics(SM_CXEDGE);
         const int edgeY = GetSystemMetrics(SM_CYEDGE);
-        const Ink ink = InkExtent(text, font, DT_LEFT | DT_TOP | DT_SINGLELINE, 0);
+        const Ink ink = InkExtent(text, font, DT_LEFT | DT_TOP | DT_SINGLELINE, 0, 0);
         return {width, height, ink.width + (width - client.right) + 2 * edgeX, ink.height + (height - client.bottom) + 2 * edgeY};
     }
     const UINT format = StaticFormat(part.window);
-    const Ink ink = InkExtent(text, font, format, (format & DT_WORDBREAK) != 0 ? static_cast<int>(client.right) : 0);
+    // The label's own paint moves its caption in where a glyph reaches out to the left (Labels.cpp).
+    const Ink ink = InkExtent(text, font, format, (format & DT_WORDBREAK) != 0 ? static_cast<int>(client.right) : 0, part.inset);
     return {width, height, ink.width + (width - client.right), ink.height + (height - client.bottom)};
 }
 

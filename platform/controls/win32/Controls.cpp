@@ -14,17 +14,19 @@ namespace {
 
 // Every control's window: a child of the form's, clipped by its later siblings, which stand
 // above it, but for transparent ones, which let what lies beneath show through and so are
-// painted after it (WS_EX_TRANSPARENT). Created in the row's bounds, put above every control
-// before it, in the font the row asks for.
+// painted after it (WS_EX_TRANSPARENT). Created where the row puts it, scaled to the form's
+// resolution (a label then sizes itself to its caption), put above every control before it, in
+// the font the row asks for.
 HWND CreateChild(TControl::Native& part, const wchar_t* className, std::wstring_view text, DWORD style,
-                 DWORD extendedStyle, const TBounds& bounds, HFONT font)
+                 DWORD extendedStyle, const TBounds& layout, HFONT font)
 {
     const TForm::Native& form = part.owner.GetNative();
+    part.layout = layout;
     const std::wstring caption(text);
+    const RECT place = Scaled(layout, form.dpi);
     HWND window = CreateWindowExW(extendedStyle, className, caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
-                                  Scaled(bounds.left, form.dpi), Scaled(bounds.top, form.dpi),
-                                  Scaled(bounds.width, form.dpi), Scaled(bounds.height, form.dpi), form.window, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+                                  place.left, place.top, place.right - place.left, place.bottom - place.top, form.window,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr)
         throw Exception("Error creating window");
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -46,40 +48,6 @@ HFONT FontOf(const TForm& form, bool bold)
     return bold ? fonts.bold : fonts.regular;
 }
 
-// A label's size for its caption, in its font: the caption's lines, and for a label that does
-// not wrap, the width of the longest one, with the overhang that a bold face made from a regular
-// one adds at the right, as the system's own measure of a text leaves it out. Spaces count, so
-// a caption of spaces has a width like any other; an empty caption is measured as one space, so
-// that the label keeps the height of a line.
-SIZE MeasureCaption(HFONT font, std::wstring_view caption, bool wordWrap, int wrapWidth)
-{
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, font);
-    const std::wstring measured = caption.empty() ? std::wstring(L" ") : std::wstring(caption);
-    SIZE size{0, 0};
-    if (wordWrap) {
-        RECT extent{0, 0, wrapWidth, 0};
-        DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &extent,
-                  DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | DT_LEFT | DT_WORDBREAK);
-        size = {wrapWidth, extent.bottom - extent.top};
-    } else {
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        int lines = 0;
-        for (std::size_t start = 0; start <= measured.size(); ++lines) {
-            const std::size_t end = std::min(measured.find(L'\n', start), measured.size());
-            SIZE line{0, 0};
-            GetTextExtentPoint32W(dc, measured.c_str() + start, static_cast<int>(end - start), &line);
-            size.cx = std::max(size.cx, line.cx + metrics.tmOverhang);
-            start = end + 1;
-        }
-        size.cy = lines * metrics.tmHeight;
-    }
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
-    return size;
-}
-
 // A caption of nothing but spaces says nothing; neither does an ornament.
 bool Blank(std::wstring_view caption) { return caption.find_first_not_of(L" \t\r\n") == std::wstring_view::npos; }
 
@@ -99,12 +67,23 @@ void NameFromRow(TControl::Native& part, const TControlDescription& row)
         Annotate(part, AccessibleText::Name, row.options.accessibleName);
 }
 
+// A label's size for its caption at its form's resolution: a wrapping label keeps the layout's
+// width, scaled.
+SIZE LabelSize(TControl::Native& part, std::wstring_view caption)
+{
+    const RECT place = Scaled(part.layout, part.owner.GetNative().dpi);
+    const CaptionSize measured = MeasureCaption(FontOf(part.owner, part.bold), caption, part.wordWrap, place.right - place.left);
+    if (measured.inset != part.inset) {
+        part.inset = measured.inset;
+        InvalidateRect(part.window, nullptr, TRUE);
+    }
+    return measured.size;
+}
+
 void SetLabelCaption(TControl::Native& part, std::string_view caption)
 {
     const std::wstring text = ToWide(caption);
-    const int wrapWidth = Scaled(part.layoutWidth, part.owner.GetNative().dpi);
-    const SIZE size = MeasureCaption(reinterpret_cast<HFONT>(SendMessageW(part.window, WM_GETFONT, 0, 0)), text,
-                                     part.wordWrap, wrapWidth);
+    const SIZE size = LabelSize(part, text);
     RECT before;
     GetWindowRect(part.window, &before);
     // The caption it shows, at its size: nothing would change. Each calculation with t1 and t2
@@ -130,6 +109,32 @@ void SetLabelCaption(TControl::Native& part, std::string_view caption)
 }
 
 } // namespace
+
+// --- Shared by the backend ------------------------------------------------------------------
+
+RECT Win32Backend::Scaled(const TBounds& layout, int dpi)
+{
+    const int left = Scaled(layout.left, dpi);
+    const int top = Scaled(layout.top, dpi);
+    // The far edges scaled as well, so that controls that meet in the layout meet on the screen.
+    return {left, top, Scaled(layout.left + layout.width, dpi), Scaled(layout.top + layout.height, dpi)};
+}
+
+void Win32Backend::LayOutControl(TControl::Native& part)
+{
+    const int dpi = part.owner.GetNative().dpi;
+    if (part.kind == TNativeKind::Label || part.kind == TNativeKind::Edit || part.kind == TNativeKind::Button)
+        SendMessageW(part.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(part.owner, part.bold)), FALSE);
+    RECT place = Scaled(part.layout, dpi);
+    if (part.kind == TNativeKind::Label) {
+        const SIZE size = LabelSize(part, ReadWindowText(part.window));
+        place.right = place.left + size.cx;
+        place.bottom = place.top + size.cy;
+    }
+    SetWindowPos(part.window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveTooltip(part);
+}
 
 // --- TControl -------------------------------------------------------------------------------
 
@@ -197,18 +202,18 @@ std::unique_ptr<TControl::Native> NewLabel(TForm& owner, const TControlDescripti
     part->wordWrap = row.options.wordWrap;
     part->selectable = row.options.selectable;
     part->decorative = row.options.decorative;
-    part->layoutWidth = row.bounds.width;
+    part->bold = row.options.bold;
     DWORD style = SS_NOPREFIX | (row.options.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
     // A selectable label hears its clicks, which give it the focus the copy key needs.
     if (row.options.selectable)
         style |= SS_NOTIFY;
-    // Created at the size of its caption, which is measured first.
-    HFONT font = FontOf(owner, row.options.bold);
     const std::wstring caption = ToWide(row.text);
-    const int dpi = owner.GetNative().dpi;
-    const SIZE size = MeasureCaption(font, caption, row.options.wordWrap, Scaled(row.bounds.width, dpi));
-    const TBounds bounds{row.bounds.left, row.bounds.top, MulDiv(size.cx, LayoutDpi, dpi), MulDiv(size.cy, LayoutDpi, dpi)};
-    CreateChild(*part, L"STATIC", caption, style, row.options.transparent ? WS_EX_TRANSPARENT : 0, bounds, font);
+    CreateChild(*part, L"STATIC", caption, style, row.options.transparent ? WS_EX_TRANSPARENT : 0, row.bounds,
+                FontOf(owner, row.options.bold));
+    KeepCaptionWhole(*part);
+    // Then at the size of its caption.
+    const SIZE size = LabelSize(*part, caption);
+    SetWindowPos(part->window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     NameFromRow(*part, row);
     UpdateAnnounced(*part, caption);
     return part;

@@ -5,6 +5,8 @@
 
 #include "platform/controls/Forms.h"
 
+#include <algorithm>
+
 namespace Win32Backend {
 
 namespace {
@@ -19,11 +21,14 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
-    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr)
+    // The form's part, which exists from the window's first message on; the form's own reference
+    // to it only once its window is made.
+    auto* part = reinterpret_cast<TForm::Native*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (part == nullptr || part->form == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
+    TForm* form = part->form;
     return Guarded(0, [&]() -> LRESULT {
-        TForm::Native& native = form->GetNative();
+        TForm::Native& native = *part;
         switch (message) {
         case WM_COMMAND: {
             TControl* control = ControlOf(reinterpret_cast<HWND>(lParam));
@@ -89,6 +94,31 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_CLOSE:
             form->Close();
             return 0;
+        case WM_GETMINMAXINFO: {
+            // The system keeps a window within the screen's size, frame included; at a large
+            // scale on a small screen the layout's is larger, and the window keeps it whole
+            // rather than cut its client area (it opens at the work area's top-left corner).
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            const LRESULT handled = DefWindowProcW(window, message, wParam, lParam);
+            const SIZE frame = FrameSize(native, native.dpi);
+            limits->ptMaxTrackSize.x = std::max(limits->ptMaxTrackSize.x, frame.cx);
+            limits->ptMaxTrackSize.y = std::max(limits->ptMaxTrackSize.y, frame.cy);
+            return handled;
+        }
+        case WM_GETDPISCALEDSIZE: {
+            // The window's size at the new resolution is its client area's, scaled exactly, with
+            // the frame at that resolution: the suggested rectangle of WM_DPICHANGED is then it.
+            *reinterpret_cast<SIZE*>(lParam) = FrameSize(native, LOWORD(wParam));
+            return TRUE;
+        }
+        case WM_DPICHANGED: {
+            ChangeResolution(*form, HIWORD(wParam));
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            KeepClientArea(native);
+            return 0;
+        }
         case WM_SETTINGCHANGE:
             // The user's locale may have changed its decimal symbol.
             ReadLocaleDecimalSeparator();

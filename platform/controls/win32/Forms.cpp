@@ -17,18 +17,6 @@ using namespace Win32Backend;
 
 namespace {
 
-// A fixed-size window: caption, system menu and minimise box; no maximise box, no sizing border.
-constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr DWORD FormExtendedStyle = 0;
-
-int ScreenDpi()
-{
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : LayoutDpi;
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : LayoutDpi;
-}
-
 // What a window off the screen would show: the window itself, then each child shown, the
 // lowest first, as the system stacks them, each in its place and clipped to it. Wine's printing
 // of a window draws its client area alone, not the children on it.
@@ -77,7 +65,8 @@ TForm* FormOf(HWND window)
     const int length = GetClassNameW(root, name.data(), static_cast<int>(name.size()));
     if (std::wstring_view(name.data(), static_cast<std::size_t>(std::max(length, 0))) != FormClass)
         return nullptr;
-    return reinterpret_cast<TForm*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+    const auto* part = reinterpret_cast<const TForm::Native*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+    return part != nullptr ? part->form : nullptr;
 }
 
 TControl* ControlOf(HWND window)
@@ -99,23 +88,36 @@ TForm::Native::~Native()
 {
     if (window != nullptr)
         DestroyWindow(window);
-    DeleteObject(fonts.regular);
-    DeleteObject(fonts.bold);
+    DeleteFonts(fonts);
 }
 
 TForm::NativePointer TForm::CreateNative(TForm& form, const TFormDescription& description)
 {
     NativePointer native(new Native);
-    native->dpi = ScreenDpi();
-    native->fonts = ChooseFonts(description, native->dpi);
-    RECT outer{0, 0, Scaled(description.clientWidth, native->dpi), Scaled(description.clientHeight, native->dpi)};
-    AdjustWindowRectEx(&outer, FormStyle, FALSE, FormExtendedStyle);
+    native->form = &form;
+    native->fontRequest = RequestFonts(description);
+    native->clientWidth = description.clientWidth;
+    native->clientHeight = description.clientHeight;
+    const Placement placement = PlaceForm(*native, description.left, description.top);
+    native->dpi = placement.dpi;
+    native->fonts = ChooseFonts(native->fontRequest, native->dpi);
     const std::wstring caption = ToWide(description.caption);
-    native->window = CreateWindowExW(FormExtendedStyle, FormClass, caption.c_str(), FormStyle,
-                                     Scaled(description.left, native->dpi), Scaled(description.top, native->dpi),
-                                     outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, Instance(), &form);
+    const RECT& frame = placement.frame;
+    native->window = CreateWindowExW(FormExtendedStyle, FormClass, caption.c_str(), FormStyle, frame.left, frame.top,
+                                     frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, Instance(),
+                                     native.get());
     if (native->window == nullptr)
         throw Exception("Error creating window");
+    // The system gives a window the resolution of the monitor it stands on, which the placement
+    // foresaw; where it gives another, the window is laid out for that one.
+    if (const int given = WindowDpi(native->window); given != native->dpi) {
+        native->dpi = given;
+        DeleteFonts(native->fonts);
+        native->fonts = ChooseFonts(native->fontRequest, given);
+        const SIZE size = FrameSize(*native, given);
+        SetWindowPos(native->window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    KeepClientArea(*native);
     return native;
 }
 
@@ -169,9 +171,9 @@ bool TForm::Visible() const { return m_native->shownHeadless || IsWindowVisible(
 
 TRaster TForm::Snapshot(TBounds area) const
 {
-    const int dpi = m_native->dpi;
-    const int width = Scaled(area.width, dpi);
-    const int height = Scaled(area.height, dpi);
+    const RECT place = Scaled(area, m_native->dpi);
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
     TRaster raster(std::max(width, 1), std::max(height, 1));
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -203,8 +205,8 @@ TRaster TForm::Snapshot(TBounds area) const
     }
     GdiFlush();
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    const int left = Scaled(area.left, dpi);
-    const int top = Scaled(area.top, dpi);
+    const int left = place.left;
+    const int top = place.top;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             if (left + x >= 0 && left + x < client.right && top + y >= 0 && top + y < client.bottom)

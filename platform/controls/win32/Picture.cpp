@@ -15,15 +15,18 @@ void PaintPicture(TControl::Native& part, HDC dc)
 {
     const TRaster& raster = static_cast<const TImage*>(part.control)->Raster();
     const BITMAPINFO info = DibInfo(raster);
-    const int dpi = part.owner.GetNative().dpi;
-    if (dpi == LayoutDpi) {
+    RECT shown;
+    GetClientRect(part.window, &shown);
+    if (shown.right == raster.Width() && shown.bottom == raster.Height()) {
         SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(raster.Width()), static_cast<DWORD>(raster.Height()), 0, 0, 0,
                           static_cast<UINT>(raster.Height()), raster.Words(), &info, DIB_RGB_COLORS);
     } else {
-        // Each raster pixel a block of the screen's, never blended with its neighbours.
+        // Enlarged to the picture's scaled size by the nearest pixel, never blended with its
+        // neighbours: each raster pixel a block of whole screen pixels (two by two at 200 %; one or
+        // two at 150 %, by where it falls), so that a dot of the grid stays a dot.
         SetStretchBltMode(dc, COLORONCOLOR);
-        StretchDIBits(dc, 0, 0, Scaled(raster.Width(), dpi), Scaled(raster.Height(), dpi), 0, 0, raster.Width(),
-                      raster.Height(), raster.Words(), &info, DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, 0, 0, shown.right, shown.bottom, 0, 0, raster.Width(), raster.Height(), raster.Words(), &info,
+                      DIB_RGB_COLORS, SRCCOPY);
     }
 }
 

@@ -59,8 +59,6 @@ void UpdateTooltip(TControl::Native& part)
                                         GetModuleHandleW(nullptr), nullptr);
         if (form.tooltips == nullptr)
             return;
-        // Long hints (the chart's description) break into lines of a readable width.
-        constexpr int HintWidth = 400;
         SendMessageW(form.tooltips, TTM_SETMAXTIPWIDTH, 0, Scaled(HintWidth, form.dpi));
     }
     std::wstring text = ToWide(part.hint);
