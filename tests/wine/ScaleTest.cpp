@@ -221,6 +221,23 @@ void Calculate()
 
 class Win32ScaleTest : public Win32WindowTest {};
 
+// The manifest's awareness, as the system took it: each monitor's resolution. The manifest asks
+// for version 2 first, then version 1 (Windows 10 before its Creators Update); Wine 8 knows only
+// version 1, and takes that.
+TEST_F(Win32ScaleTest, TheWindowIsAwareOfEachMonitorsResolution)
+{
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    using WindowContext = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
+    using Awareness = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const auto windowContext
+        = reinterpret_cast<WindowContext>(reinterpret_cast<void*>(GetProcAddress(user, "GetWindowDpiAwarenessContext")));
+    const auto awareness
+        = reinterpret_cast<Awareness>(reinterpret_cast<void*>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+    ASSERT_NE(windowContext, nullptr);
+    ASSERT_NE(awareness, nullptr);
+    EXPECT_EQ(awareness(windowContext(Win32Window(Form1))), DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
 TEST_F(Win32ScaleTest, TheWindowAndItsControlsAreLaidOutAtTheMonitorsResolution)
 {
     ExpectLaidOutAt(RunDpi());
