@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace Win32Backend;
+
 namespace {
 
 bool IsPushButton(HWND window)
@@ -25,9 +27,9 @@ bool IsPushButton(HWND window)
 // stays centred where it was.
 void WidenToCaption(HWND box)
 {
+    // The title bar's font and buttons at the resolution of the monitor the box is on.
     NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+    if (!NonClientMetrics(metrics, WindowDpi(box)))
         return;
     const std::wstring caption = ReadWindowText(box);
     HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
