@@ -25,7 +25,6 @@ using DpiForWindow = UINT(WINAPI*)(HWND);
 using DpiForSystem = UINT(WINAPI*)();
 using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-using MetricsForDpi = int(WINAPI*)(int, UINT);
 using ParametersForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
 
 struct Functions {
@@ -33,7 +32,6 @@ struct Functions {
     DpiForSystem dpiForSystem = Find<DpiForSystem>(L"user32.dll", "GetDpiForSystem");
     DpiForMonitor dpiForMonitor = Find<DpiForMonitor>(L"shcore.dll", "GetDpiForMonitor");
     AdjustForDpi adjustForDpi = Find<AdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
-    MetricsForDpi metricsForDpi = Find<MetricsForDpi>(L"user32.dll", "GetSystemMetricsForDpi");
     ParametersForDpi parametersForDpi = Find<ParametersForDpi>(L"user32.dll", "SystemParametersInfoForDpi");
 };
 
@@ -77,11 +75,6 @@ RECT FrameAround(RECT client, DWORD style, DWORD extendedStyle, int dpi)
     if (System().adjustForDpi == nullptr || !System().adjustForDpi(&client, style, FALSE, extendedStyle, static_cast<UINT>(dpi)))
         AdjustWindowRectEx(&client, style, FALSE, extendedStyle);
     return client;
-}
-
-int SystemMetric(int index, int dpi)
-{
-    return System().metricsForDpi != nullptr ? System().metricsForDpi(index, static_cast<UINT>(dpi)) : GetSystemMetrics(index);
 }
 
 bool NonClientMetrics(NONCLIENTMETRICSW& metrics, int dpi)

@@ -150,21 +150,22 @@ std::optional<LOGFONTW> Fitted(HDC dc, LOGFONTW logical, const FontRequest& requ
     return std::nullopt;
 }
 
-// A font the form may take: one the system has, that shows every text, at the layout's size
+// A font the form may take where the system has it and it shows every text, at the layout's size
 // scaled. A face taken from the system is asked for by its own name, so that its bold is a real
 // one. The layout's own face is taken at its size or not at all.
 struct Candidate {
-    LOGFONTW logical;
+    std::wstring_view face;
+    BYTE charset;
     bool layoutsOwn;
+    bool mustScale;
 };
 
-void AddCandidate(std::vector<Candidate>& candidates, HDC dc, std::wstring_view face, BYTE charset, int size, bool layoutsOwn,
-                  bool mustScale, const std::wstring& texts)
+std::optional<LOGFONTW> Realized(HDC dc, const Candidate& candidate, int size, const std::wstring& texts)
 {
-    const Given given = Realize(dc, Logical(face, charset, size), texts);
-    if (!given.showsAll || (mustScale && !given.scales) || (layoutsOwn && !SameFace(given.face, face)))
-        return;
-    candidates.push_back({Logical(given.face.empty() ? face : std::wstring_view(given.face), charset, size), layoutsOwn});
+    const Given given = Realize(dc, Logical(candidate.face, candidate.charset, size), texts);
+    if (!given.showsAll || (candidate.mustScale && !given.scales) || (candidate.layoutsOwn && !SameFace(given.face, candidate.face)))
+        return std::nullopt;
+    return Logical(given.face.empty() ? candidate.face : std::wstring_view(given.face), candidate.charset, size);
 }
 
 // At the layout's resolution, first the layout's family in the default character set, where
@@ -175,19 +176,18 @@ void AddCandidate(std::vector<Candidate>& candidates, HDC dc, std::wstring_view 
 // Liberation Sans under Wine, which is wider); then the system's dialog font, likewise.
 //
 // At any resolution, then the faces that scale.
-std::vector<Candidate> Candidates(HDC dc, const FontRequest& request, const std::wstring& texts, int dpi)
+std::vector<Candidate> Candidates(const FontRequest& request, int dpi)
 {
     std::vector<Candidate> candidates;
-    const int size = Scaled(request.pixelSize, dpi);
     if (dpi == LayoutDpi) {
-        AddCandidate(candidates, dc, request.family, DEFAULT_CHARSET, size, true, false, texts);
-        AddCandidate(candidates, dc, request.family, RUSSIAN_CHARSET, size, false, false, texts);
-        AddCandidate(candidates, dc, DialogFontFamily, DEFAULT_CHARSET, size, false, false, texts);
-        AddCandidate(candidates, dc, DialogFontFamily, RUSSIAN_CHARSET, size, false, false, texts);
+        candidates.push_back({request.family, DEFAULT_CHARSET, true, false});
+        candidates.push_back({request.family, RUSSIAN_CHARSET, false, false});
+        candidates.push_back({DialogFontFamily, DEFAULT_CHARSET, false, false});
+        candidates.push_back({DialogFontFamily, RUSSIAN_CHARSET, false, false});
     }
     for (const wchar_t* family : ScalableFamilies)
         for (const BYTE charset : {BYTE{DEFAULT_CHARSET}, BYTE{RUSSIAN_CHARSET}})
-            AddCandidate(candidates, dc, family, charset, size, false, true, texts);
+            candidates.push_back({family, charset, false, true});
     return candidates;
 }
 
@@ -212,27 +212,30 @@ FontRequest RequestFonts(const TFormDescription& description)
 Fonts ChooseFonts(const FontRequest& request, int dpi)
 {
     const std::wstring texts = AllTexts(request);
+    const int size = Scaled(request.pixelSize, dpi);
     HDC screen = GetDC(nullptr);
-    const std::vector<Candidate> candidates = Candidates(screen, request, texts, dpi);
     std::optional<LOGFONTW> chosen;
-    for (const Candidate& candidate : candidates) {
+    std::optional<LOGFONTW> first;
+    // Each candidate asked of the system only until one is taken: a face is loaded as it is asked for.
+    for (const Candidate& candidate : Candidates(request, dpi)) {
+        const std::optional<LOGFONTW> logical = Realized(screen, candidate, size, texts);
+        if (!logical)
+            continue;
+        if (!first)
+            first = logical;
         if (candidate.layoutsOwn) {
-            Fonts fonts = Create(candidate.logical);
-            const bool fits = Fits(screen, fonts, request, dpi);
+            Fonts fonts = Create(*logical);
+            if (Fits(screen, fonts, request, dpi))
+                chosen = logical;
             DeleteFonts(fonts);
-            if (fits)
-                chosen = candidate.logical;
         } else {
-            chosen = Fitted(screen, candidate.logical, request, dpi);
+            chosen = Fitted(screen, *logical, request, dpi);
         }
         if (chosen)
             break;
     }
     ReleaseDC(nullptr, screen);
-    if (!chosen)
-        chosen = !candidates.empty() ? candidates.front().logical
-                                     : Logical(DialogFontFamily, DEFAULT_CHARSET, Scaled(request.pixelSize, dpi));
-    return Create(*chosen);
+    return Create(chosen.value_or(first.value_or(Logical(DialogFontFamily, DEFAULT_CHARSET, size))));
 }
 
 void DeleteFonts(Fonts& fonts) noexcept

@@ -124,13 +124,12 @@ Fonts ChooseFonts(const FontRequest& request, int dpi);
 void DeleteFonts(Fonts& fonts) noexcept;
 
 // The screen's resolution (Dpi.cpp): the system's, a window's (its monitor's, where the system
-// keeps one per monitor) and a monitor's; the frame around a client area, a system metric and
-// the title bars' and message boxes' fonts, each at a resolution.
+// keeps one per monitor) and a monitor's; the frame around a client area and the title bars' and
+// message boxes' fonts, each at a resolution.
 int SystemDpi();
 int WindowDpi(HWND window);
 int MonitorDpi(HMONITOR monitor);
 RECT FrameAround(RECT client, DWORD style, DWORD extendedStyle, int dpi);
-int SystemMetric(int index, int dpi);
 bool NonClientMetrics(NONCLIENTMETRICSW& metrics, int dpi);
 
 // The keyboard (Keyboard.cpp). The control gets the focus, and the form remembers it for when
