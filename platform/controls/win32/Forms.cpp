@@ -86,6 +86,8 @@ TControl* ControlOf(HWND window)
 
 TForm::Native::~Native()
 {
+    // The form's controls are gone by now: what its window hears while it goes is the system's.
+    form = nullptr;
     if (window != nullptr)
         DestroyWindow(window);
     DeleteFonts(fonts);
