@@ -120,7 +120,8 @@ TEST_F(Win32WindowTest, EveryControlIsTheSystemsControlWithItsRowsTextRectangleA
             EXPECT_EQ(bounds.left, row.bounds.left);
             EXPECT_EQ(bounds.top, row.bounds.top);
             if (row.options.wordWrap) {
-                EXPECT_EQ(bounds.width, row.bounds.width) << "a wrapping label keeps its width";
+                // Or its longest word's, in a stand-in face wider than the layout's.
+                EXPECT_GE(bounds.width, row.bounds.width) << "a wrapping label keeps its width";
             }
             EXPECT_EQ(bounds.height % Realized(window).tmHeight, 0) << "whole lines of text";
             if (layoutFont) {
@@ -158,7 +159,14 @@ TEST_F(Win32WindowTest, EveryControlIsTheSystemsControlWithItsRowsTextRectangleA
             if (!face.empty()) {
                 EXPECT_EQ(FromWide(font.lfFaceName), face);
             }
-            EXPECT_EQ(font.lfHeight, -MainWindowLayout.fontPixelSize);
+            // A stand-in face may be wider than the layout's: then as little smaller as keeps the
+            // layout's lines.
+            if (layoutFont) {
+                EXPECT_EQ(font.lfHeight, -MainWindowLayout.fontPixelSize);
+            } else {
+                EXPECT_LE(-font.lfHeight, MainWindowLayout.fontPixelSize);
+                EXPECT_GE(-font.lfHeight * 5, MainWindowLayout.fontPixelSize * 4);
+            }
             EXPECT_EQ(FromWide(MissingGlyphs(window, ToWide(row.text))), "") << "these would show as bars";
             EXPECT_EQ(Realized(window).tmWeight >= FW_BOLD, row.options.bold) << "as the system draws it";
         }
