@@ -2,6 +2,7 @@
 
 #include "platform/controls/web/Native.h"
 
+#include "platform/controls/Conventions.h"
 #include "platform/controls/ErrorReport.h"
 #include "platform/numeric/Conversions.h"
 
@@ -17,24 +18,26 @@ using namespace WebBackend;
 
 namespace {
 
-// Where the layout's font is missing, as it is on most systems: its successor on Windows, then
-// narrow sans fonts, whose widths are close to the layout font's so that wrapped captions keep
-// the lines they were laid out with, then the common sans fonts with Cyrillic.
-constexpr std::string_view FontStandIns
-    = R"("Microsoft Sans Serif", "Liberation Sans Narrow", "Arial Narrow", "Liberation Sans", Arial, Helvetica, "DejaVu Sans", sans-serif)";
-
-// The family as a CSS string, then the stand-ins.
-std::string FontStack(std::string_view family)
+// A family as a CSS string.
+std::string Quoted(std::string_view family)
 {
-    std::string stack = "\"";
+    std::string quoted = "\"";
     for (const char c : family) {
         if (c == '"' || c == '\\')
-            stack += '\\';
-        stack += c;
+            quoted += '\\';
+        quoted += c;
     }
-    stack += "\", ";
-    stack += FontStandIns;
-    return stack;
+    return quoted + '"';
+}
+
+// The family, then the stand-ins every backend asks for where it is missing, and last the
+// browser's own sans font.
+std::string FontStack(std::string_view family)
+{
+    std::string stack = Quoted(family);
+    for (const std::string_view standIn : FontStandIns())
+        stack += ", " + Quoted(standIn);
+    return stack + ", sans-serif";
 }
 
 } // namespace

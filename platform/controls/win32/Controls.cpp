@@ -3,6 +3,8 @@
 #include "platform/controls/win32/Native.h"
 #include "platform/controls/win32/Text.h"
 
+#include "platform/controls/Conventions.h"
+
 #include <commctrl.h>
 #include <oleacc.h>
 
@@ -37,9 +39,9 @@ HWND CreateChild(TControl::Native& part, const wchar_t* className, std::wstring_
     return window;
 }
 
-std::unique_ptr<TControl::Native> NewPart(TNativeKind kind, TForm& owner)
+TControl::NativePointer NewPart(TNativeKind kind, TForm& owner)
 {
-    return std::make_unique<TControl::Native>(kind, owner);
+    return TControl::NativePointer(new TControl::Native(kind, owner));
 }
 
 HFONT FontOf(const TForm& form, bool bold)
@@ -48,12 +50,9 @@ HFONT FontOf(const TForm& form, bool bold)
     return bold ? fonts.bold : fonts.regular;
 }
 
-// A caption of nothing but spaces says nothing; neither does an ornament.
-bool Blank(std::wstring_view caption) { return caption.find_first_not_of(L" \t\r\n") == std::wstring_view::npos; }
-
 void UpdateAnnounced(TControl::Native& part, std::wstring_view caption)
 {
-    const bool unannounced = part.decorative || Blank(caption);
+    const bool unannounced = !IsAnnounced(part.decorative, FromWide(caption));
     if (unannounced != part.unannounced) {
         part.unannounced = unannounced;
         AnnotateHidden(part, unannounced);
@@ -138,14 +137,7 @@ void Win32Backend::LayOutControl(TControl::Native& part)
 
 // --- TControl -------------------------------------------------------------------------------
 
-TControl::TControl(std::string_view name, std::unique_ptr<Native> native)
-    : m_name(name)
-    , m_native(std::move(native))
-{
-    m_native->control = this;
-}
-
-TControl::~TControl() = default;
+void TControl::DestroyNative::operator()(Native* native) const noexcept { delete native; }
 
 TBounds TControl::Bounds() const
 {
@@ -196,7 +188,7 @@ void TControl::SetDescription(std::string_view description)
 namespace {
 
 // Prefix characters shown as typed, "&" included: a caption is plain text.
-std::unique_ptr<TControl::Native> NewLabel(TForm& owner, const TControlDescription& row)
+TControl::NativePointer NewLabel(TForm& owner, const TControlDescription& row)
 {
     auto part = NewPart(TNativeKind::Label, owner);
     part->wordWrap = row.options.wordWrap;
@@ -234,7 +226,7 @@ void TLabel::SetCaption(std::string_view caption) { SetLabelCaption(GetNative(),
 
 namespace {
 
-std::unique_ptr<TControl::Native> NewEdit(TForm& owner, const TControlDescription& row)
+TControl::NativePointer NewEdit(TForm& owner, const TControlDescription& row)
 {
     auto part = NewPart(TNativeKind::Edit, owner);
     HWND window = CreateChild(*part, L"EDIT", ToWide(row.text), WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
@@ -273,7 +265,7 @@ namespace {
 
 // A plain push button, never the default one: Enter presses the button that has the focus
 // (PreTranslate), and no other.
-std::unique_ptr<TControl::Native> NewButton(TForm& owner, const TControlDescription& row)
+TControl::NativePointer NewButton(TForm& owner, const TControlDescription& row)
 {
     auto part = NewPart(TNativeKind::Button, owner);
     CreateChild(*part, L"BUTTON", ToWide(row.text), WS_TABSTOP | BS_PUSHBUTTON, 0, row.bounds, FontOf(owner, false));
@@ -294,11 +286,10 @@ void TButton::SetCaption(std::string_view caption) { SetWindowTextW(GetNative().
 
 // --- TImage ---------------------------------------------------------------------------------
 
-namespace {
-
-std::unique_ptr<TControl::Native> NewImage(TForm& owner, const TControlDescription& row)
+TControl::NativePointer TImage::CreateNative(TForm& owner, const TControlDescription& row, TImage& image)
 {
     auto part = NewPart(TNativeKind::Image, owner);
+    part->control = &image;
     CreateChild(*part, PictureClass, L"", 0, 0, row.bounds, nullptr);
     // Not the system's plain client area of a window of our own: a picture.
     AnnotateRole(*part, ROLE_SYSTEM_GRAPHIC);
@@ -306,37 +297,22 @@ std::unique_ptr<TControl::Native> NewImage(TForm& owner, const TControlDescripti
     return part;
 }
 
-} // namespace
-
-TImage::TImage(TForm& owner, const TControlDescription& row)
-    : TControl(row.name, NewImage(owner, row))
-    , m_raster(row.bounds.width, row.bounds.height)
-    , m_canvas(m_raster)
+void TImage::Invalidate()
 {
-    m_canvas.SetOnChange([this] {
-        Native& part = GetNative();
-        if (!part.paintPending) {
-            part.paintPending = true;
-            InvalidateRect(part.window, nullptr, FALSE);
-        }
-    });
+    Native& part = GetNative();
+    if (!part.paintPending) {
+        part.paintPending = true;
+        InvalidateRect(part.window, nullptr, FALSE);
+    }
 }
-
-TImage::~TImage() = default;
 
 void TImage::AddMenuCommand(std::string_view caption, std::optional<TShortCut> shortCut, TNotifyEvent onExecute)
 {
     std::string text(caption);
     // A menu shows what follows a tab as the command's short cut; the short cut itself is the
     // form's (TForm::AddShortCut).
-    if (shortCut) {
-        text += '\t';
-        if (shortCut->control)
-            text += "Ctrl+";
-        if (shortCut->shift)
-            text += "Shift+";
-        text += shortCut->letter;
-    }
+    if (shortCut)
+        text += '\t' + ShortCutText(*shortCut);
     GetNative().menu.push_back({ToWide(text), std::move(onExecute)});
 }
 
@@ -346,7 +322,7 @@ namespace {
 
 // The system's etched frame, pressed in; standing out, the bump drawn by the form
 // (WM_DRAWITEM). Either paints only its frame, and transparent, it lets what lies inside show.
-std::unique_ptr<TControl::Native> NewBevel(TForm& owner, const TControlDescription& row)
+TControl::NativePointer NewBevel(TForm& owner, const TControlDescription& row)
 {
     auto part = NewPart(TNativeKind::Bevel, owner);
     CreateChild(*part, L"STATIC", L"", row.options.lowered ? SS_ETCHEDFRAME : SS_OWNERDRAW, WS_EX_TRANSPARENT, row.bounds,

@@ -3,6 +3,8 @@
 #include "platform/controls/win32/Native.h"
 #include "platform/controls/win32/Text.h"
 
+#include "platform/controls/Conventions.h"
+
 #include <commdlg.h>
 #include <shtypes.h>
 // The known folders' identifiers defined here: the uuid library would bring 40 KB of identifiers
@@ -52,7 +54,7 @@ void WriteWhole(const std::wstring& path, std::span<const std::uint8_t> contents
         error = GetLastError();
     if (error != ERROR_SUCCESS) {
         DeleteFileW(partial.c_str());
-        throw EFileError("Не удалось сохранить файл «" + FromWide(path) + "»: " + SystemMessage(error));
+        throw EFileError(SaveFailedMessage(FromWide(path), SystemMessage(error)));
     }
 }
 
@@ -101,7 +103,7 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
         filter = upper + L" (*." + extension + L")" + L'\0' + L"*." + extension + L'\0';
     }
     filter += L'\0';
-    const std::wstring title = ToWide("Сохранить как");
+    const std::wstring title = ToWide(SaveDialogTitle);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = Application != nullptr && Application->MainForm() != nullptr && Application->MainForm()->Visible()
@@ -124,7 +126,7 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
                                      ? reinterpret_cast<SaveDialog>(reinterpret_cast<void*>(GetProcAddress(dialogs, "GetSaveFileNameW")))
                                      : nullptr;
     if (getSaveFileName == nullptr)
-        throw EFileError("Не удалось открыть окно сохранения: " + SystemMessage(GetLastError()));
+        throw EFileError(SaveDialogFailedMessage(SystemMessage(GetLastError())));
     if (!getSaveFileName(&dialog))
         return false;
     path.resize(std::wcslen(path.c_str()));

@@ -125,8 +125,6 @@ TForm::NativePointer TForm::CreateNative(TForm& form, const TFormDescription& de
 
 void TForm::DestroyNative::operator()(Native* native) const noexcept { delete native; }
 
-TForm::~TForm() = default;
-
 void TForm::SetTabOrder(std::span<TControl* const> cycle)
 {
     m_native->tabCycle.assign(cycle.begin(), cycle.end());
@@ -254,28 +252,27 @@ HICON LoadMainIcon(HINSTANCE instance, int metricX, int metricY)
 
 } // namespace
 
-TApplication::TApplication(int, char**)
-    : m_native(std::make_unique<Native>())
+TApplication::NativePointer TApplication::CreateNative(int, char**)
 {
-    assert(Application == nullptr);
-    m_native->instance = GetModuleHandleW(nullptr);
+    NativePointer native(new Native);
+    native->instance = GetModuleHandleW(nullptr);
     // Single-threaded, as a window's thread must be for the file dialog and the annotation
     // service. A thread that has COM in another model already keeps it, and the calls that need
     // COM simply fail there.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    m_native->comInitialised = SUCCEEDED(com);
+    native->comInitialised = SUCCEEDED(com);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     // Without an icon resource, the system's default icon.
-    m_native->icon = LoadMainIcon(m_native->instance, SM_CXICON, SM_CYICON);
-    m_native->smallIcon = LoadMainIcon(m_native->instance, SM_CXSMICON, SM_CYSMICON);
+    native->icon = LoadMainIcon(native->instance, SM_CXICON, SM_CYICON);
+    native->smallIcon = LoadMainIcon(native->instance, SM_CXSMICON, SM_CYSMICON);
 
     WNDCLASSEXW form{};
     form.cbSize = sizeof form;
     form.lpfnWndProc = FormProcedure;
-    form.hInstance = m_native->instance;
-    form.hIcon = m_native->icon;
-    form.hIconSm = m_native->smallIcon;
+    form.hInstance = native->instance;
+    form.hIcon = native->icon;
+    form.hIconSm = native->smallIcon;
     form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     form.lpszClassName = FormClass;
@@ -284,35 +281,29 @@ TApplication::TApplication(int, char**)
     WNDCLASSEXW picture{};
     picture.cbSize = sizeof picture;
     picture.lpfnWndProc = PictureProcedure;
-    picture.hInstance = m_native->instance;
+    picture.hInstance = native->instance;
     picture.hCursor = form.hCursor;
     picture.lpszClassName = PictureClass;
     RegisterClassExW(&picture);
-
-    // The program's name from the system, not from argv: the file it was started from.
-    m_title = ApplicationTitle(ModulePath());
-    ReadLocaleDecimalSeparator();
-    Application = this;
+    return native;
 }
 
-TApplication::~TApplication()
+void TApplication::DestroyNative::operator()(Native* native) const noexcept
 {
-    m_forms.clear();
-    UnregisterClassW(FormClass, m_native->instance);
-    UnregisterClassW(PictureClass, m_native->instance);
-    if (m_native->annotations != nullptr)
-        m_native->annotations->Release();
-    if (m_native->comInitialised)
+    UnregisterClassW(FormClass, native->instance);
+    UnregisterClassW(PictureClass, native->instance);
+    if (native->annotations != nullptr)
+        native->annotations->Release();
+    if (native->comInitialised)
         CoUninitialize();
-    Application = nullptr;
+    delete native;
 }
 
-void TApplication::Run()
+// The program's name from the system, not from argv: the file it was started from.
+std::string TApplication::ExecutablePath() const { return ModulePath(); }
+
+void TApplication::RunEventLoop()
 {
-    if (!m_mainForm)
-        return;
-    m_mainForm->Show();
-    m_native->running = true;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (!PreTranslate(message)) {
@@ -320,14 +311,9 @@ void TApplication::Run()
             DispatchMessageW(&message);
         }
     }
-    m_native->running = false;
 }
 
-void TApplication::Terminate()
-{
-    if (m_native->running)
-        PostQuitMessage(0);
-}
+void TApplication::QuitEventLoop() { PostQuitMessage(0); }
 
 // --- The locale ------------------------------------------------------------------------------
 

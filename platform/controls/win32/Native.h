@@ -267,7 +267,6 @@ struct TApplication::Native {
     bool annotationsTried = false;
     HICON icon = nullptr;
     HICON smallIcon = nullptr;
-    bool running = false;
     // An automation session's forms are never put on the screen by Show.
     bool headless = false;
 };

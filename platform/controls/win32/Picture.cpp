@@ -4,12 +4,11 @@
 #include "platform/controls/win32/Native.h"
 #include "platform/controls/win32/Text.h"
 
+#include "platform/controls/Conventions.h"
+
 namespace Win32Backend {
 
 namespace {
-
-// The menus' texts, in the program's language.
-constexpr auto CopyCommand = "Копировать";
 
 void PaintPicture(TControl::Native& part, HDC dc)
 {
@@ -59,7 +58,7 @@ void ShowContextMenu(TControl& control, POINT screen)
     if (menu == nullptr)
         return;
     constexpr UINT CopyId = 1;
-    const std::wstring copy = ToWide(CopyCommand);
+    const std::wstring copy = ToWide(CopyCommandCaption);
     AppendMenuW(menu, MF_STRING, CopyId, copy.c_str());
     for (std::size_t i = 0; i < part.menu.size(); ++i)
         AppendMenuW(menu, MF_STRING, CopyId + 1 + i, part.menu[i].caption.c_str());
