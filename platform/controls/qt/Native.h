@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QSize>
 #include <QTranslator>
 #include <QWidget>
@@ -31,7 +32,8 @@ struct TControl::Native {
 
 namespace QtBackend {
 
-// A label that sizes itself to its caption as it is laid out in its font.
+// A label that sizes itself to its caption as it is laid out in its font, and reaches out beyond
+// that box wherever the caption's pixels do on the screen it is on.
 // A screen reader hears of it only while it says something: neither an ornament nor a caption
 // of spaces is read out.
 class Label final : public QLabel {
@@ -43,13 +45,15 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void MakeSelectable();
     void AutoSize();
 
     bool m_decorative;
-    QSize m_autoSize;  // what AutoSize last gave; invalid before it ran and after a font change
+    QRect m_row;       // where its row puts it in its parent: the caption's top left, a wrapping one's width
+    QRect m_autoSize;  // what AutoSize last gave; null before it ran and after a font change
 };
 
 // Disabled, its text stays readable: drawn at 4.5 : 1 or more against the box's background.
