@@ -253,7 +253,8 @@ void Label::AutoSize()
     const QPoint windowOffset = parentWidget()->mapTo(window(), QPoint());
     const QRect box(m_row.topLeft() + windowOffset, QSize(width, laidOut.height()));
     const qreal ratio = devicePixelRatioF();
-    const QRect ink = TextInk({text(), font(), flags, box, false, box}, ratio).Bounds();
+    // Spaces paint nothing, and the axis values are spaces until the first calculation.
+    const QRect ink = text().trimmed().isEmpty() ? QRect() : TextInk({text(), font(), flags, box, false, box}, ratio).Bounds();
     const Qt::Edges growable = PaintsAsDocument(*this) ? Qt::RightEdge | Qt::BottomEdge
                                                        : Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
     QRect shown = ink.isNull() ? box : CoveringRect(box, ink, ratio, growable);

@@ -137,17 +137,23 @@ TextInk::TextInk(const PaintedText& text, qreal ratio, const QRect* visible)
             painter.setClipRect(text.layout, Qt::IntersectClip);
         painter.drawText(text.layout, flags, text.text);
     }
-    int left = m_image.width(), top = m_image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < m_image.height(); ++y) {
+    const int width = m_image.width();
+    const int height = m_image.height();
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
-        for (int x = 0; x < m_image.width(); ++x) {
-            if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
+        int x = 0;
+        while (x < width && (line[x] & 0xFFFFFF) == 0xFFFFFF)
+            ++x;
+        if (x == width)
+            continue;
+        int last = width - 1;
+        while ((line[last] & 0xFFFFFF) == 0xFFFFFF)
+            --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
     }
     if (right >= 0)
         m_bounds = QRect(QPoint(left, top) + m_origin, QPoint(right, bottom) + m_origin);
