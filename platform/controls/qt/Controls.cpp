@@ -24,6 +24,11 @@
 
 namespace {
 
+// The fixed captions of labels and buttons are drawn in their font alone: it has every glyph of
+// them (the font test checks it), so Qt need not look up fallback fonts for each script they
+// use, nor load a font engine per script, as it does for text that may need another font.
+constexpr QFont::StyleStrategy FixedTextStrategy = QFont::NoFontMerging;
+
 // The menus' texts, in the program's language.
 constexpr auto CopyCommand = "Копировать";
 constexpr auto SelectAllCommand = "Выделить всё";
@@ -171,11 +176,14 @@ Label::Label(QWidget* parent, const TControlDescription& row)
     setAutoFillBackground(!row.options.transparent);
     if (row.options.selectable)
         MakeSelectable();
-    if (row.options.bold) {
-        QFont bold = font();
-        bold.setBold(true);
-        setFont(bold);
-    }
+    QFont own = font();
+    own.setBold(row.options.bold);
+    // A selectable label shows the numbers of a calculation, in the locale's notation, whose
+    // separator may be a character the font lacks; the others keep their fixed captions, every
+    // glyph of which the font has.
+    if (!row.options.selectable)
+        own.setStyleStrategy(FixedTextStrategy);
+    setFont(own);
     setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
     SetCaption(row.text);
 }
@@ -351,6 +359,9 @@ Button::Button(QWidget* parent, TButton& owner)
     // focus; no button is ever the default one.
     setAutoDefault(true);
     setDefault(false);
+    QFont own = font();
+    own.setStyleStrategy(FixedTextStrategy);
+    setFont(own);
     connect(this, &QPushButton::clicked, this, [&owner] { CallHandler(owner.OnClick); });
 }
 

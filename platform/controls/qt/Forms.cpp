@@ -20,20 +20,40 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPixmap>
+#include <QResource>
 #include <QSaveFile>
 #include <QShortcut>
 #include <QSpacerItem>
 #include <QStandardPaths>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
-// The pictures of the icon resource, each in its own size; a null icon when there are none.
+// The pictures of the icon resource, each in its own size; a null icon when there are none. Each
+// is a pixmap's pixels after its width and height (IconPixels.cpp), stored uncompressed.
 QIcon MainIcon()
 {
+    constexpr qsizetype HeaderBytes = 8;
     QIcon icon;
     const QDir resource(QStringLiteral(":/MAINICON"));
-    for (const QFileInfo& picture : resource.entryInfoList(QDir::Files, QDir::Name))
-        icon.addFile(picture.filePath());
+    for (const QFileInfo& file : resource.entryInfoList(QDir::Files, QDir::Name)) {
+        const QResource pixels(file.filePath());
+        const auto* data = pixels.data();
+        if (pixels.compressionAlgorithm() != QResource::NoCompression || data == nullptr || pixels.size() < HeaderBytes)
+            continue;
+        const auto width = qFromLittleEndian<quint32>(data);
+        const auto height = qFromLittleEndian<quint32>(data + 4);
+        if (width == 0 || height == 0 || width > 1024 || height > 1024 || pixels.size() != HeaderBytes + qint64{4} * width * height)
+            continue;
+        // Copied into an image of its own: the resource's data need not be aligned as an
+        // image's lines must be.
+        QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+        std::memcpy(picture.bits(), data + HeaderBytes, static_cast<std::size_t>(picture.sizeInBytes()));
+        icon.addPixmap(QPixmap::fromImage(std::move(picture)));
+    }
     return icon;
 }
 
