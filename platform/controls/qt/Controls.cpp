@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -291,12 +292,29 @@ void TLabel::SetCaption(std::string_view caption) { Shown<QtBackend::Label>(*thi
 
 namespace QtBackend {
 
+namespace {
+
+// The boxes of a form share their field's colour: the search for the grey of their locked text
+// runs once for it, not once a box.
+TColor LockedTextColour(TColor field)
+{
+    static TColor searchedField = 0;
+    static std::optional<TColor> found;
+    if (!found || searchedField != field) {
+        searchedField = field;
+        found = ReadableLockedText(field);
+    }
+    return *found;
+}
+
+} // namespace
+
 Edit::Edit(QWidget* parent)
     : QLineEdit(parent)
 {
     QPalette colours = palette();
     const TColor field = colours.color(QPalette::Disabled, QPalette::Base).rgb() & 0xFFFFFF;
-    colours.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgb(ReadableLockedText(field)));
+    colours.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgb(LockedTextColour(field)));
     setPalette(colours);
 }
 
