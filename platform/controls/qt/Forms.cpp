@@ -92,6 +92,8 @@ Form::Form(TForm& owner, const TFormDescription& description)
     // Before the native window exists, so that it is created with its final size hints.
     setFixedSize(description.clientWidth, description.clientHeight);
     move(description.left, description.top);
+    if (::Application != nullptr)
+        setWindowIcon(::Application->GetNative().icon);
 
     QPalette colours = palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -112,6 +114,16 @@ void Form::closeEvent(QCloseEvent* event)
 }
 
 // --- The application ------------------------------------------------------------------------
+
+// A window takes the application's icon when its native window is created and its own icon
+// right after, and each time the whole set of pictures goes to the window system: while the
+// application has none, the main window's goes there once. Later windows, the error box and
+// the file dialog, take the application's.
+void ShowApplicationIcon()
+{
+    if (::Application != nullptr && QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(::Application->GetNative().icon);
+}
 
 bool Application::event(QEvent* event)
 {
@@ -165,6 +177,7 @@ void TForm::Close() { m_native->window->close(); }
 void TForm::Show()
 {
     m_native->window->show();
+    QtBackend::ShowApplicationIcon();
     m_native->window->activateWindow();
 }
 
@@ -213,7 +226,7 @@ void PassMessagesButFontCoverageNotes(QtMsgType type, const QMessageLogContext& 
 } // namespace
 
 TApplication::TApplication(int argc, char** argv)
-    : m_native(std::make_unique<Native>(Native{argc > 0 ? 1 : 0, {argc > 0 ? argv[0] : nullptr, nullptr}, {}, {}}))
+    : m_native(std::make_unique<Native>(Native{argc > 0 ? 1 : 0, {argc > 0 ? argv[0] : nullptr, nullptr}, {}, {}, false, {}}))
 {
     assert(Application == nullptr);
     previousMessageHandler = qInstallMessageHandler(PassMessagesButFontCoverageNotes);
@@ -227,7 +240,7 @@ TApplication::TApplication(int argc, char** argv)
     // the layout font's, so wrapped captions keep the lines they were laid out with.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     m_title = ApplicationTitle(FromQString(QCoreApplication::applicationFilePath()));
-    QApplication::setWindowIcon(MainIcon());
+    m_native->icon = MainIcon();
     QGuiApplication::setDesktopFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     auto toolkitTexts = std::make_unique<QTranslator>();
     if (toolkitTexts->load(QLocale(QString::fromLatin1(InterfaceLanguage)), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -269,6 +282,7 @@ void TApplication::ShowErrorBox(const std::string& text)
     // Over the main form when it is on the screen, so that the window manager keeps the box
     // above it; modal for the whole application either way.
     QWidget* owner = m_mainForm && m_mainForm->Visible() ? m_mainForm->GetNative().window.get() : nullptr;
+    QtBackend::ShowApplicationIcon();
     QMessageBox box(owner);
     box.setWindowModality(Qt::ApplicationModal);
     box.setIcon(QMessageBox::Critical);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +115,8 @@ public:
 };
 
 QImage RasterImage(const TRaster& raster);
+// The application's icon as Qt's: from the first window of the program on the screen on.
+void ShowApplicationIcon();
 // How a screen reader sees the backend's widgets, before the first form asks.
 void InstallAccessibility();
 QKeySequence KeySequence(TShortCut shortCut);
@@ -131,4 +134,7 @@ struct TApplication::Native {
     std::unique_ptr<QtBackend::Application> qt;
     std::unique_ptr<QTranslator> toolkitTexts;
     bool running = false;
+    // The icon resource: each form's window shows it, and the application takes it as its own
+    // once a window of it is on the screen (QtBackend::ShowApplicationIcon).
+    QIcon icon;
 };
