@@ -7,7 +7,10 @@
 
 #include "tests/window/WindowTest.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -95,12 +98,14 @@ protected:
                + ".." + std::to_string(device.bottom()) + "]";
     }
 
+    void ExpectEveryCaptionWhole();
+
     qreal m_ratio = 1;
 };
 
 // Inside the label the grab and the unclipped caption agree pixel for pixel (so the painting
 // beside the grab is the label's own), and outside it the caption has no pixel either.
-TEST_F(TextFitTest, EveryCaptionShowsWhole)
+void TextFitTest::ExpectEveryCaptionWhole()
 {
     const std::vector<QLabel*> labels = Captioned();
     ASSERT_EQ(labels.size(), 28u);
@@ -113,6 +118,26 @@ TEST_F(TextFitTest, EveryCaptionShowsWhole)
         EXPECT_EQ(count, 0) << "pixels in " << Describe(cut) << " of the caption do not show; the label covers "
                             << Describe(OnScreen(label->geometry()));
     }
+}
+
+TEST_F(TextFitTest, EveryCaptionShowsWhole) { ExpectEveryCaptionWhole(); }
+
+// Moved to a screen of another scale (where the test runs with two: tests/window/two-screens.json),
+// the labels measure their captions again at that scale.
+TEST_F(TextFitTest, OnAScreenOfAnotherScaleEveryCaptionShowsWhole)
+{
+    QWindow* window = QtWidget(Form1)->windowHandle();
+    QScreen* other = nullptr;
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->devicePixelRatio() != window->devicePixelRatio())
+            other = screen;
+    if (other == nullptr)
+        GTEST_SKIP() << "every screen has the window's scale";
+    window->setScreen(other);
+    ShowActive();
+    m_ratio = QtWidget(Form1)->devicePixelRatioF();
+    ASSERT_EQ(m_ratio, other->devicePixelRatio());
+    ExpectEveryCaptionWhole();
 }
 
 // What the driver's extent answers: the label's device pixels, and as much as reaches from their

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
@@ -64,7 +65,11 @@ struct Session::Native {
     Native(std::string_view programName, std::function<void(std::string_view)> onWarning)
         : program(programName)
     {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // The offscreen platform, with the screens of its configuration file where a test names
+        // one ("offscreen:configfile=...").
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        if (platform == nullptr || std::string_view(platform).substr(0, 9) != "offscreen")
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::unsetenv("QT_QPA_PLATFORMTHEME");
         ::unsetenv("QT_STYLE_OVERRIDE");
         // A folder of the session's own: Qt asks for the runtime directory when it starts and
