@@ -2,6 +2,7 @@
 // the tests and tools of this backend ask for.
 
 #include "platform/controls/Automation.h"
+#include "platform/controls/qt/Ink.h"
 #include "platform/controls/qt/Native.h"
 #include "platform/controls/qt/QtControls.h"
 #include "platform/controls/qt/Text.h"
@@ -13,11 +14,8 @@
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -25,10 +23,10 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
@@ -67,7 +65,11 @@ struct Session::Native {
     Native(std::string_view programName, std::function<void(std::string_view)> onWarning)
         : program(programName)
     {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // The offscreen platform, with the screens of its configuration file where a test names
+        // one ("offscreen:configfile=...").
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        if (platform == nullptr || std::string_view(platform).substr(0, 9) != "offscreen")
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::unsetenv("QT_QPA_PLATFORMTHEME");
         ::unsetenv("QT_STYLE_OVERRIDE");
         // A folder of the session's own: Qt asks for the runtime directory when it starts and
@@ -223,69 +225,53 @@ AccessibleView Accessible(const TControl& control)
 
 namespace {
 
-// The device pixels that `text` paints, laid out in `font` as `flags` say in a box `width`
-// logical pixels wide (unbounded where it is 0), from the box's top-left: the ink's extent to
-// the right and down, plus what it reaches out to the left or above, since that is cut as well.
-QSize InkExtent(const QString& text, const QFont& font, int flags, int width, double ratio)
+// Along one axis of a control that shows device pixels [shownStart, shownEnd) of a text whose
+// pixels span [inkStart, inkEnd): what it needs beyond what it shows on either side.
+int Beyond(int shownStart, int shownEnd, int inkStart, int inkEnd)
 {
-    const QFontMetricsF metrics(font);
-    const QRectF layout = metrics.boundingRect(QRectF(0, 0, width > 0 ? width : 1 << 20, 1 << 20), flags, text);
-    // Room around the layout for what glyphs paint beyond their advances.
-    const int margin = static_cast<int>(std::ceil(metrics.height()));
-    const QSize logical(static_cast<int>(std::ceil(layout.right())) + 2 * margin,
-                        static_cast<int>(std::ceil(layout.bottom())) + 2 * margin);
-    QImage image(logical * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(margin, margin, width > 0 ? width : layout.width() + margin, layout.height() + margin), flags,
-                         text);
-    }
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(line[x]) == 0)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    if (right < 0)
-        return {0, 0};  // nothing but spaces
-    const int origin = static_cast<int>(std::lround(margin * ratio));
-    return {std::max(right + 1 - origin, 0) + std::max(origin - left, 0), std::max(bottom + 1 - origin, 0) + std::max(origin - top, 0)};
+    return std::max(shownStart - inkStart, 0) + std::max(inkEnd - shownEnd, 0);
 }
-
-int DevicePixels(int logical, double ratio) { return static_cast<int>(std::lround(logical * ratio)); }
 
 } // namespace
 
-// The text's ink as the control paints it: a label's lines at its own width when it wraps, every
-// line whole otherwise; a button's caption in the room its style leaves inside its frame.
+// The text's pixels painted as the control paints them, at the device pixels of its window where
+// it stands, against what shows of them: a label's lines at its own width when it wraps, every
+// line whole otherwise; a button's caption centred in the room its style leaves inside its frame.
+// Where the whole text shows, it needs as much as reaches from the control's top left to its
+// last pixels; where any of it is cut, more than the control has: its size and every pixel
+// beyond either edge, or, cut inside the control by its own layout, the columns cut.
 TextExtent MeasureText(const TControl& control)
 {
     QWidget* widget = QtWidget(&control);
-    const double ratio = widget->devicePixelRatioF();
-    const QSize shown = widget->size();
-    QSize needed;
+    const qreal ratio = widget->devicePixelRatioF();
+    const QRect shown = QtBackend::VisibleDeviceRect(*widget);
+    QtBackend::PaintedText text;
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        const int flags = static_cast<int>(label->alignment().toInt()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        needed = InkExtent(label->text(), label->font(), flags, label->wordWrap() ? shown.width() : 0, ratio);
+        text = QtBackend::LabelText(*label);
     } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
+        int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+        if (button->style()->styleHint(QStyle::SH_UnderlineShortcut, &option, button) == 0)
+            flags |= Qt::TextHideMnemonic;
         const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        const QSize ink = InkExtent(button->text(), button->font(), Qt::TextShowMnemonic, 0, ratio);
-        needed = ink + QSize(DevicePixels(shown.width() - contents.width(), ratio), DevicePixels(shown.height() - contents.height(), ratio));
+        text = {button->text(), button->font(), flags, contents.translated(button->mapTo(button->window(), QPoint())), false, {}};
+    } else {
+        return {shown.width(), shown.height(), 0, 0};
     }
-    return {DevicePixels(shown.width(), ratio), DevicePixels(shown.height(), ratio), needed.width(), needed.height()};
+    const QtBackend::TextInk whole(text, ratio);
+    const QRect ink = whole.Bounds();
+    if (ink.isNull())
+        return {shown.width(), shown.height(), 0, 0};
+    const QRect cut = QtBackend::TextInk(text, ratio, shown).Missing(whole);
+    if (cut.isNull())
+        return {shown.width(), shown.height(), ink.right() + 1 - shown.left(), ink.bottom() + 1 - shown.top()};
+    int beyondWidth = Beyond(shown.left(), shown.right() + 1, ink.left(), ink.right() + 1);
+    const int beyondHeight = Beyond(shown.top(), shown.bottom() + 1, ink.top(), ink.bottom() + 1);
+    if (beyondWidth == 0 && beyondHeight == 0)
+        beyondWidth = cut.width();
+    return {shown.width(), shown.height(), shown.width() + beyondWidth, shown.height() + beyondHeight};
 }
 
 // Answers the file dialog from inside its own modal loop, as the box catcher does the error box,

@@ -21,20 +21,40 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPixmap>
+#include <QResource>
 #include <QSaveFile>
 #include <QShortcut>
 #include <QSpacerItem>
 #include <QStandardPaths>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
-// The pictures of the icon resource, each in its own size; a null icon when there are none.
+// The pictures of the icon resource, each in its own size; a null icon when there are none. Each
+// is a pixmap's pixels after its width and height (IconPixels.cpp), stored uncompressed.
 QIcon MainIcon()
 {
+    constexpr qsizetype HeaderBytes = 8;
     QIcon icon;
     const QDir resource(QStringLiteral(":/MAINICON"));
-    for (const QFileInfo& picture : resource.entryInfoList(QDir::Files, QDir::Name))
-        icon.addFile(picture.filePath());
+    for (const QFileInfo& file : resource.entryInfoList(QDir::Files, QDir::Name)) {
+        const QResource pixels(file.filePath());
+        const auto* data = pixels.data();
+        if (pixels.compressionAlgorithm() != QResource::NoCompression || data == nullptr || pixels.size() < HeaderBytes)
+            continue;
+        const auto width = qFromLittleEndian<quint32>(data);
+        const auto height = qFromLittleEndian<quint32>(data + 4);
+        if (width == 0 || height == 0 || width > 1024 || height > 1024 || pixels.size() != HeaderBytes + qint64{4} * width * height)
+            continue;
+        // Copied into an image of its own: the resource's data need not be aligned as an
+        // image's lines must be.
+        QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+        std::memcpy(picture.bits(), data + HeaderBytes, static_cast<std::size_t>(picture.sizeInBytes()));
+        icon.addPixmap(QPixmap::fromImage(std::move(picture)));
+    }
     return icon;
 }
 
@@ -73,6 +93,8 @@ Form::Form(TForm& owner, const TFormDescription& description)
     // Before the native window exists, so that it is created with its final size hints.
     setFixedSize(description.clientWidth, description.clientHeight);
     move(description.left, description.top);
+    if (::Application != nullptr)
+        setWindowIcon(::Application->GetNative().icon);
 
     QPalette colours = palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -98,6 +120,16 @@ void Form::closeEvent(QCloseEvent* event)
 }
 
 // --- The application ------------------------------------------------------------------------
+
+// A window takes the application's icon when its native window is created and its own icon
+// right after, and each time the whole set of pictures goes to the window system: while the
+// application has none, the main window's goes there once. Later windows, the error box and
+// the file dialog, take the application's.
+void ShowApplicationIcon()
+{
+    if (::Application != nullptr && QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(::Application->GetNative().icon);
+}
 
 bool Application::event(QEvent* event)
 {
@@ -150,6 +182,7 @@ void TForm::Close() { m_native->window->close(); }
 void TForm::Show()
 {
     m_native->window->show();
+    QtBackend::ShowApplicationIcon();
     m_native->window->activateWindow();
 }
 
@@ -199,14 +232,14 @@ void PassMessagesButFontCoverageNotes(QtMsgType type, const QMessageLogContext& 
 
 TApplication::NativePointer TApplication::CreateNative(int argc, char** argv)
 {
-    NativePointer native(new Native{argc > 0 ? 1 : 0, {argc > 0 ? argv[0] : nullptr, nullptr}, {}, {}});
+    NativePointer native(new Native{argc > 0 ? 1 : 0, {argc > 0 ? argv[0] : nullptr, nullptr}, {}, {}, {}});
     previousMessageHandler = qInstallMessageHandler(PassMessagesButFontCoverageNotes);
     native->qt = std::make_unique<QtBackend::Application>(native->argc, native->argv);
     // The main form closing ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
     // The look the platform gives, with the boxes' frames drawn once (Style.h).
     QApplication::setStyle(new QtBackend::PanelCachingStyle(QApplication::style()->name()));
-    QApplication::setWindowIcon(MainIcon());
+    native->icon = MainIcon();
     QGuiApplication::setDesktopFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     auto toolkitTexts = std::make_unique<QTranslator>();
     if (toolkitTexts->load(QLocale(QString::fromLatin1(InterfaceLanguage)), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -236,6 +269,7 @@ void TApplication::ShowErrorBox(const std::string& text)
     // Over the main form when it is on the screen, so that the window manager keeps the box
     // above it; modal for the whole application either way.
     QWidget* owner = m_mainForm && m_mainForm->Visible() ? m_mainForm->GetNative().window.get() : nullptr;
+    QtBackend::ShowApplicationIcon();
     QMessageBox box(owner);
     box.setWindowModality(Qt::ApplicationModal);
     box.setIcon(QMessageBox::Critical);
