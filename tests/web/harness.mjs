@@ -74,6 +74,12 @@ export function needs(...wanted) {
   return { skip: missing.length ? `${engine}'s driver: no ${missing.join(', ')}` : false };
 }
 
+// Test options for a case that the behaviour suite checks in Chromium (behaviour.test.mjs, the
+// same scripts as every backend's): it runs in the engines the suite does not reach.
+export const besideTheSuite = {
+  skip: engine === 'chromium' ? 'the behaviour suite checks it in chromium (behaviour.test.mjs)' : false,
+};
+
 // Test options for a case that asks nothing of a browser: the same in every engine, it runs in
 // the first engine's pass alone.
 export const sameInEveryEngine = {

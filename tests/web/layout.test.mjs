@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  bounds, click, decodePng, launchBrowser, needs, nextFrame, openProgram, selector, startSite, typeInto,
+  besideTheSuite, bounds, click, decodePng, launchBrowser, needs, nextFrame, openProgram, selector, startSite, typeInto,
   waitForErrorBox,
 } from './harness.mjs';
 import { readLayout } from './layout.mjs';
@@ -183,12 +183,12 @@ describe('the focus', () => {
 
   const focused = () => page.evaluate(() => document.activeElement?.dataset?.name ?? document.activeElement?.tagName);
 
-  test('the caret stands in the k box at start', async () => {
+  test('the caret stands in the k box at start', besideTheSuite, async () => {
     assert.equal(cycle[0], 'Edit1');
     assert.equal(await focused(), 'Edit1');
   });
 
-  test('Tab visits the boxes and buttons in the layout\'s order, Shift+Tab the other way', async () => {
+  test('Tab visits the boxes and buttons in the layout\'s order, Shift+Tab the other way', besideTheSuite, async () => {
     await page.focus(selector(cycle[0]));
     for (const name of cycle.slice(1)) {
       await page.keyboard.press('Tab');
@@ -217,7 +217,7 @@ describe('the focus', () => {
 
   // No button is the window's default: Enter in a box presses nothing; Enter or Space presses
   // the button that has the focus. A press of "Рассчет" with an empty k box shows the error box.
-  test('Enter in a box presses nothing; Enter and Space press the focused button', async () => {
+  test('Enter in a box presses nothing; Enter and Space press the focused button', besideTheSuite, async () => {
     await page.focus(selector('Edit1'));
     await page.keyboard.press('Enter');
     await nextFrame(page);
@@ -234,7 +234,7 @@ describe('the focus', () => {
     await click(page, 'Button2');
   });
 
-  test('Tab passes over the locked boxes', async () => {
+  test('Tab passes over the locked boxes', besideTheSuite, async () => {
     await typeInto(page, 'Edit1', '2');
     await typeInto(page, 'Edit2', '5');
     await typeInto(page, 'Edit3', '5');

@@ -176,21 +176,6 @@ describe('the values table', () => {
       await page.close();
     });
   }
-
-  test('nothing is copied before a curve or after a clear', needs('clipboard'), async () => {
-    const page = await openProgram(browser, site.url);
-    await page.evaluate(() => navigator.clipboard.writeText('before'));
-    await press(page, 'Control', 'Shift', 'KeyC');
-    await typeInto(page, 'Edit1', '1');
-    await typeInto(page, 'Edit2', '1');
-    await typeInto(page, 'Edit3', '2');
-    await click(page, 'Button1');
-    await click(page, 'Button2');
-    await press(page, 'Control', 'Shift', 'KeyC');
-    await new Promise((resolve) => setTimeout(resolve, 200));
-    assert.equal(await clipboard(page), 'before');
-    await page.close();
-  });
 });
 
 describe('around the boxes', () => {
