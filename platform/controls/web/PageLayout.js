@@ -1,7 +1,7 @@
 // The window laid out anew where the screen cannot hold it as laid out: narrower than the
 // window, text enlarged by the browser past the layout's font (a minimum font size), or a
 // touch screen too short for it. The style sheet arranges the same controls for the screen
-// (style.css, .anew); this decides when, and sizes the chart, which only a script can do by
+// (narrow.css, .anew); this decides when, and sizes the chart, which only a script can do by
 // whole device pixels. At the window's width and above, on a screen that holds it, nothing
 // changes.
 
