@@ -13,6 +13,9 @@
 #   PROGRAM defaults to the built operator-reliability, or, while there is none, to the floor
 #   itself; RUNS to 11.
 set -euo pipefail
+# The figures are written and sorted with "." as the decimal point, whatever the caller's locale;
+# the programs measured start in an environment of their own.
+export LC_ALL=C
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
 floor=$build_dir/bench/minimal-window
@@ -78,6 +81,15 @@ for ((i = 0; i < runs; i++)); do
     fi
 done
 
+# Each run of the program against the floor's run beside it: on a machine whose load changes from
+# one second to the next, the ratio of a pair is steadier than the ratio of two medians.
+pair_ratios=()
+for ((i = 0; i < runs; i++)); do
+    pair_ratios+=("$(awk -v p="${program_startup[i]}" -v f="${floor_startup[i]}" 'BEGIN { printf "%.4f", p / f }')")
+done
+pair_ratio=$(median "${pair_ratios[@]}")
+read -r pair_low pair_high <<<"$(extremes "${pair_ratios[@]}")"
+
 ps=$(median "${program_startup[@]}") fs=$(median "${floor_startup[@]}")
 pr=$(median "${program_resident[@]}") fr=$(median "${floor_resident[@]}")
 read -r ps_low ps_high <<<"$(extremes "${program_startup[@]}")"
@@ -88,7 +100,8 @@ read -r fr_low fr_high <<<"$(extremes "${floor_resident[@]}")"
 awk -v runs="$runs" -v settle="$settle" -v program="$(basename "$program")" \
     -v ps="$ps" -v fs="$fs" -v pr="$pr" -v fr="$fr" \
     -v ps_low="$ps_low" -v ps_high="$ps_high" -v fs_low="$fs_low" -v fs_high="$fs_high" \
-    -v pr_low="$pr_low" -v pr_high="$pr_high" -v fr_low="$fr_low" -v fr_high="$fr_high" '
+    -v pr_low="$pr_low" -v pr_high="$pr_high" -v fr_low="$fr_low" -v fr_high="$fr_high" \
+    -v pair="$pair_ratio" -v pair_low="$pair_low" -v pair_high="$pair_high" '
 function row(name, s, s_low, s_high, r, r_low, r_high) {
     printf "| %s | %.1f (%.1f–%.1f) | %.1f (%.1f–%.1f) |\n", name, s / 1000, s_low / 1000, s_high / 1000,
         r / 1024, r_low / 1024, r_high / 1024
@@ -102,4 +115,5 @@ BEGIN {
     difference = sprintf("%+.1f", (pr - fr) / 1024)
     if (difference == "-0.0") difference = "+0.0"
     printf "| against the floor | %.3f× (goal ≤ 1.15×) | %s MiB, %.3f× (goal ≤ +4 MiB) |\n", ps / fs, difference, pr / fr
+    printf "| pair by pair, the median | %.3f× (%.3f–%.3f) | |\n", pair, pair_low, pair_high
 }'

@@ -66,10 +66,10 @@ e2e_packages=(xvfb xauth openbox dbus-daemon xdotool xclip x11-utils wmctrl imag
 
 # What building and checking the Debian package needs: dpkg-shlibdeps for its dependencies, file,
 # with which CPack finds the binaries to ask it about, and desktop-file-validate.
-package_packages=(dpkg-dev file desktop-file-utils)
+package_packages=(dpkg-dev file desktop-file-utils appstream)
 
 # What the differential tests compare the extended arithmetic with: MPFR (test-only).
-numeric_test_packages=(libmpfr-dev)
+numeric_test_packages=(libmpfr-dev python3-mpmath)
 
 # What the cross builds need: for 64-bit ARM Debian's cross compiler and qemu's user-mode
 # emulator, for WebAssembly Emscripten and Node; for both, GoogleTest's sources, which they
@@ -121,11 +121,17 @@ build_windows() {
 }
 
 # --- The web edition ---------------------------------------------------------------------------
-# Debian's Emscripten builds the program for the page, and Debian's Chromium runs the browser
-# tests; rsvg-convert, which the program's build asks for whatever the edition. Node.js with its
-# own npm is the machine's: Debian's npm package would conflict with it.
+# Debian's Emscripten builds the program for the page; rsvg-convert, which the program's build
+# asks for whatever the edition, also renders the site's icons. Node.js with its own npm is the
+# machine's: Debian's npm package would conflict with it.
 web_packages=(cmake ninja-build emscripten librsvg2-bin)
-web_test_packages=(chromium)
+# The browser tests run in three engines: Debian's Chromium and Firefox ESR, headless, and
+# WebKitGTK's MiniBrowser under its WebDriver on a virtual display, drawing with Mesa's software
+# OpenGL (which WebKitGTK only recommends); the page's named fonts; the Russian locale, from which
+# WebKitGTK takes a Russian page's language.
+web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb libgl1-mesa-dri fonts-liberation fonts-dejavu-core
+                   locales)
+web_engines=(chromium firefox webkit)
 web_dir="$project_root/build-web"
 web_site_dir="$web_dir/site"
 
@@ -152,10 +158,18 @@ install_web_test_packages() {
 }
 
 # The browser tests against the built site, with the Linux driver of build/ for the reference
-# rasters and messages.
+# rasters and messages: in each engine of the arguments (all three without), one after the
+# other, each with as many test files at once as there are processors.
 run_web_tests() {
-    (cd "$project_root/tests/web" &&
-        OPERATOR_RELIABILITY_SITE="$web_site_dir" \
-        OPERATOR_RELIABILITY_DRIVER="$build_dir/tools/operator-reliability-driver" \
-        node --test --test-concurrency="$(nproc)" ./*.test.mjs)
+    local engines=("$@")
+    [ ${#engines[@]} -eq 0 ] && engines=("${web_engines[@]}")
+    local engine
+    for engine in "${engines[@]}"; do
+        echo "The browser tests in $engine" >&2
+        (cd "$project_root/tests/web" &&
+            OPERATOR_RELIABILITY_ENGINE="$engine" \
+            OPERATOR_RELIABILITY_SITE="$web_site_dir" \
+            OPERATOR_RELIABILITY_DRIVER="$build_dir/tools/operator-reliability-driver" \
+            node --test --test-concurrency="$(nproc)" ./*.test.mjs)
+    done
 }

@@ -38,8 +38,10 @@ ctest --test-dir "$fuzz_dir" --output-on-failure -j "$(nproc)"
 
 "$project_root/scripts/test-windows.sh"
 
-# The web edition: the site built with Emscripten, then its tests in headless Chromium.
+# The web edition: the site built with Emscripten, then its tests in headless Chromium, headless
+# Firefox ESR and WebKitGTK.
 ensure_packages "${web_packages[@]}" "${web_test_packages[@]}"
+ensure_locale "$window_locale"
 ensure_node
 build_web
 install_web_test_packages

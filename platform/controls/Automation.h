@@ -77,4 +77,73 @@ private:
     std::unique_ptr<Native> m_native;
 };
 
+// --- What the behaviour suite asks of every backend ----------------------------------------
+//
+// The same scripts drive the window on every backend (tools/driver), so what they do and read
+// goes through these, each done the way the toolkit does it for a person or a screen reader.
+
+// A key as a person presses it on the keyboard, with Ctrl and Shift as given.
+enum class Key { Tab, Enter, Space, Escape, KeypadDecimal, Letter };
+struct Keystroke {
+    Key key;
+    char letter = 0;  // for Key::Letter: "A" ... "Z"
+    bool control = false;
+    bool shift = false;
+    friend bool operator==(const Keystroke&, const Keystroke&) = default;
+};
+
+// Sends the keystroke to the control of the form that has the focus (the form itself when none
+// has), through the toolkit's own dispatch, so that the Tab cycle, a button's Enter and Space,
+// the keypad's separator and the form's short cuts all work as for a person. What it runs and
+// what that sets off (an error box, a save dialog) is done before it returns; a failure goes to
+// the application's report.
+void Press(TForm& form, Keystroke keystroke);
+
+// The clipboard's text as another program would paste it: UTF-8, lines ended by "\n" whatever
+// the system's own line end; empty when it holds no text.
+std::string ClipboardText();
+
+// What a screen reader is told of a control, read through the toolkit's accessibility where it
+// can be read back, from what the backend told it otherwise.
+struct AccessibleView {
+    bool announced = false;   // false: passed over, as an ornament or a blank caption is
+    std::string name;         // its prompt's caption, its own caption, or its row's name for it
+    std::string description;  // what is said besides the name; empty for nothing
+};
+AccessibleView Accessible(const TControl& control);
+
+// A label's or a button's size on the screen and the least size that shows its whole text as the
+// control lays it out there (a wrapping label at its own width), both in device pixels at the
+// screen's scale, as the toolkit measures the text it paints.
+struct TextExtent {
+    int width;
+    int height;
+    int neededWidth;
+    int neededHeight;
+};
+TextExtent MeasureText(const TControl& control);
+
+// While it lives, answers every save dialog the application opens as a person would: with
+// `path` chosen, or cancelled where `path` is empty. Records the name each dialog offered.
+class SaveDialogAnswer {
+public:
+    explicit SaveDialogAnswer(std::string path);
+    ~SaveDialogAnswer();
+    SaveDialogAnswer(const SaveDialogAnswer&) = delete;
+    SaveDialogAnswer& operator=(const SaveDialogAnswer&) = delete;
+
+    const std::string& Path() const noexcept { return m_path; }
+    const std::vector<std::string>& Offered() const noexcept { return m_offered; }
+    // Where the backend records what a dialog offered.
+    std::vector<std::string>& RecordOffered() noexcept { return m_offered; }
+
+    struct Native;
+    Native& GetNative() const noexcept { return *m_native; }
+
+private:
+    std::string m_path;
+    std::vector<std::string> m_offered;
+    std::unique_ptr<Native> m_native;
+};
+
 } // namespace Automation

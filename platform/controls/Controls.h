@@ -65,16 +65,21 @@ public:
     std::string Description() const;
     void SetDescription(std::string_view description);
 
-    // The toolkit's part. Only the backend knows what it holds.
+    // The toolkit's part. Only the backend knows what it holds; the backend makes it and
+    // destroys it.
     struct Native;
     Native& GetNative() const noexcept { return *m_native; }
+    struct DestroyNative {
+        void operator()(Native* native) const noexcept;
+    };
+    using NativePointer = std::unique_ptr<Native, DestroyNative>;
 
 protected:
-    TControl(std::string_view name, std::unique_ptr<Native> native);
+    TControl(std::string_view name, NativePointer native);
 
 private:
     std::string m_name;
-    std::unique_ptr<Native> m_native;
+    NativePointer m_native;
 };
 
 // A caption in the form's font, left and top aligned, shown as plain text: a caption that looks
@@ -116,13 +121,23 @@ public:
     TNotifyEvent OnClick;
 };
 
+// The raster a picture owns and the canvas on it: a base of the picture, so that they exist
+// before its toolkit's part is made, which shows the raster from the start.
+class TPictureRaster {
+protected:
+    explicit TPictureRaster(TBounds bounds) : m_raster(bounds.width, bounds.height), m_canvas(m_raster) {}
+
+    TRaster m_raster;
+    TCanvas m_canvas;
+};
+
 // A picture that owns a raster of its own size, created white, and a canvas on it. It shows the
 // raster one to one (one raster pixel per logical pixel, never smoothed, so a scaled screen
 // shows each as a sharp block) and repaints after the canvas changes it, at the next paint of
 // the event loop: never inside the drawing call. Its context menu copies the raster to the
 // clipboard as a picture, pixel for pixel, and holds the commands added to it. A screen reader
 // sees it as a graphic, with the name and description the form gives it.
-class TImage final : public TControl {
+class TImage final : private TPictureRaster, public TControl {
 public:
     TImage(TForm& owner, const TControlDescription& row);
     ~TImage() override;
@@ -135,8 +150,10 @@ public:
     void AddMenuCommand(std::string_view caption, std::optional<TShortCut> shortCut, TNotifyEvent onExecute);
 
 private:
-    TRaster m_raster;
-    TCanvas m_canvas;
+    // The backend's part, made once the raster exists: it shows the raster and, after
+    // Invalidate, paints it again once at the next paint, however many changes came before.
+    static NativePointer CreateNative(TForm& owner, const TControlDescription& row, TImage& image);
+    void Invalidate();
 };
 
 // A rectangular frame, one etched line, pressed into the form or standing out of it. It paints

@@ -1,6 +1,9 @@
 #include "platform/controls/ErrorReport.h"
 
+#include "platform/controls/LowerCaseTable.h"
 #include "platform/numeric/Utf8.h"
+
+#include <algorithm>
 
 std::string ApplicationTitle(std::string_view executablePath)
 {
@@ -25,4 +28,29 @@ std::string WithFinalPeriod(std::string_view message)
     if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
         text += '.';
     return text;
+}
+
+namespace {
+
+char32_t LowerCaseOf(char32_t codePoint)
+{
+    const auto run = std::lower_bound(LowerCaseRuns.begin(), LowerCaseRuns.end(), codePoint,
+                                      [](const LowerCaseRun& r, char32_t c) { return r.last < c; });
+    if (run == LowerCaseRuns.end() || codePoint < run->first || (codePoint - run->first) % run->stride != 0)
+        return codePoint;
+    return static_cast<char32_t>(static_cast<std::int32_t>(codePoint) + run->delta);
+}
+
+} // namespace
+
+std::string LowerCase(std::string_view text)
+{
+    std::string lower;
+    lower.reserve(text.size());
+    for (std::size_t position = 0; position < text.size();) {
+        const char32_t codePoint = Utf8::Decode(text, position);
+        // Append writes U+FFFD for what did not decode.
+        Utf8::Append(lower, codePoint == Utf8::Invalid ? codePoint : LowerCaseOf(codePoint));
+    }
+    return lower;
 }

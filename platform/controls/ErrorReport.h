@@ -18,6 +18,7 @@ std::string ApplicationTitle(std::string_view executablePath);
 // message ending in a letter beyond ASCII gets one, since every byte of its encoding is above.
 std::string WithFinalPeriod(std::string_view message);
 
-// UTF-8 text in lower case by Unicode's rules, as the toolkit lower-cases; ill-formed UTF-8
-// comes out as U+FFFD. Each backend defines it.
+// UTF-8 text in lower case by Unicode's one-to-one mapping of each code point, the same on
+// every backend (LowerCaseTable.h): "ПРОГРАММА" -> "программа", "ÀB" -> "àb"; ill-formed UTF-8
+// comes out as U+FFFD.
 std::string LowerCase(std::string_view text);

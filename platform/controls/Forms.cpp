@@ -28,6 +28,27 @@ std::unique_ptr<TControl> CreateControl(TForm& form, const TControlDescription& 
 
 } // namespace
 
+// --- TControl -------------------------------------------------------------------------------
+
+TControl::TControl(std::string_view name, NativePointer native)
+    : m_name(name)
+    , m_native(std::move(native))
+{
+}
+
+TControl::~TControl() = default;
+
+// --- TImage ---------------------------------------------------------------------------------
+
+TImage::TImage(TForm& owner, const TControlDescription& row)
+    : TPictureRaster(row.bounds)
+    , TControl(row.name, CreateNative(owner, row, *this))
+{
+    m_canvas.SetOnChange([this] { Invalidate(); });
+}
+
+TImage::~TImage() = default;
+
 // --- TForm ----------------------------------------------------------------------------------
 
 TForm::TForm(const TFormDescription& description)
@@ -69,6 +90,8 @@ TForm::TForm(const TFormDescription& description)
     SetTabOrder(cycle);
 }
 
+TForm::~TForm() = default;
+
 TControl* TForm::ActiveControl() const
 {
     for (const auto& control : m_controls)
@@ -78,6 +101,41 @@ TControl* TForm::ActiveControl() const
 }
 
 // --- TApplication ---------------------------------------------------------------------------
+
+TApplication::TApplication(int argc, char** argv)
+    : m_native(CreateNative(argc, argv))
+{
+    assert(Application == nullptr);
+    m_title = ApplicationTitle(ExecutablePath());
+    ReadLocaleDecimalSeparator();
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    // The forms go before the toolkit that shows them.
+    m_forms.clear();
+    m_native.reset();
+    Application = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (!m_mainForm)
+        return;
+    m_mainForm->Show();
+    m_running = true;
+    RunEventLoop();
+    m_running = false;
+}
+
+void TApplication::Terminate()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    QuitEventLoop();
+}
 
 void TApplication::AddForm(std::unique_ptr<TForm> form)
 {

@@ -248,13 +248,30 @@ public:
 private:
     void AddForm(std::unique_ptr<TForm> form);
     void RemoveForm(TForm* form);
+
+    // What each backend does for the application; the rest is shared (Forms.cpp).
+    //
+    // The toolkit started for the program, its icon and its own texts loaded; ended, once the
+    // forms are gone, by the deleter.
+    struct DestroyNative {
+        void operator()(Native* native) const noexcept;
+    };
+    using NativePointer = std::unique_ptr<Native, DestroyNative>;
+    static NativePointer CreateNative(int argc, char** argv);
+    // The running program's file, directories separated by "/", for the title.
+    std::string ExecutablePath() const;
+    // Runs the toolkit's event loop until QuitEventLoop. A page's loop is the browser's: there it
+    // hands the program over and does not return.
+    void RunEventLoop();
+    void QuitEventLoop();
     // The error box itself, once OnReport has heard of it.
     void ShowErrorBox(const std::string& text);
 
-    std::unique_ptr<Native> m_native;
+    NativePointer m_native;
     std::string m_title;
     std::vector<std::unique_ptr<TForm>> m_forms;  // after m_native: destroyed before it
     TForm* m_mainForm = nullptr;
+    bool m_running = false;  // between Run's start of the loop and Terminate
 };
 
 // The one application object, while it exists.

@@ -3,6 +3,7 @@
 
 #include "platform/controls/Automation.h"
 #include "platform/controls/Controls.h"
+#include "platform/controls/Conventions.h"
 #include "platform/controls/ErrorReport.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Readability.h"

@@ -7,6 +7,7 @@
 readonly program_name=operator-reliability
 readonly window_caption='Рассчет операционной способности системы'
 readonly icon_sizes=(16 32 48 64 128 256)
+readonly appstream_id=io.github.operator_reliability.OperatorReliability
 
 # The one hint desktop-file-validate gives: Education and Science are both main categories, and
 # the program is both, so menus that sort by main category may list it under each.
@@ -53,6 +54,14 @@ check_installed_tree() {
     [ "$icon" = "$program_name" ] || fail "Icon is '$icon'"
     [ "$(entry_value "$entry" StartupWMClass)" = "$program_name" ] ||
         fail "StartupWMClass is '$(entry_value "$entry" StartupWMClass)'"
+
+    # What software centres read: valid AppStream, launching this entry, of this version.
+    local metainfo=$root/share/metainfo/$appstream_id.metainfo.xml
+    [ -f "$metainfo" ] || fail "no metainfo $metainfo"
+    report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli rejects the metainfo: $report"
+    grep -q "<launchable type=\"desktop-id\">$program_name.desktop</launchable>" "$metainfo" ||
+        fail "the metainfo launches no $program_name.desktop"
+    grep -q '<release version="[0-9.]*"' "$metainfo" || fail "the metainfo names no release"
 
     local svg=$root/share/icons/hicolor/scalable/apps/$icon.svg size png
     [ -f "$svg" ] || fail "no scalable icon $svg"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` of the build into a private prefix: the executable in bin/, the desktop entry
-# in share/applications/, accepted by desktop-file-validate, the icon as SVG and in every PNG
+# in share/applications/, accepted by desktop-file-validate, its AppStream metainfo in
+# share/metainfo/, accepted by appstreamcli, the icon as SVG and in every PNG
 # size in share/icons/hicolor/, and nothing else.
 #
 # Usage: install.sh BUILD_DIRECTORY
@@ -22,6 +23,7 @@ check_installed_tree "$prefix"
 
 expected=$( (echo "bin/$program_name"
     echo "share/applications/$program_name.desktop"
+    echo "share/metainfo/$appstream_id.metainfo.xml"
     echo "share/icons/hicolor/scalable/apps/$program_name.svg"
     for size in "${icon_sizes[@]}"; do echo "share/icons/hicolor/${size}x${size}/apps/$program_name.png"; done) | sort)
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)

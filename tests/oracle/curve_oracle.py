@@ -72,7 +72,7 @@ def main():
 
     # The last point written before an overflow: its U is still within the double range.
     print()
-    for k, t1, t2, t in [(-709, 0.5, 0.5, 2), (10, -1, 0, 69)]:
+    for k, t1, t2, t in [(-709, 0.5, 0.5, 2), (10, -1, 0, 69), (-20000, 0.5, 0.5, 1)]:
         print(f"    {{{k}, {t1}, {t2}, {t}, {hexfloat(u_of(k, t1, t2, t))}, "
               f"{hexfloat(x_of(t, t1, t2))}}},  // U = {u_of(k, t1, t2, t)!r}")
 

@@ -1,6 +1,6 @@
 // The window's commands in the browser: curves drawn to the same pixels as the Linux edition's
 // raster for the same inputs, the error box for each kind of bad input, typed markup shown as
-// typed, and the exit with a way to start again, with the network cut off after loading.
+// typed, and the exit with a way to start again, with the server gone after loading.
 
 import assert from 'node:assert/strict';
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
@@ -9,8 +9,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasPixels, click, differences, errorBox, launchBrowser, openProgram, readPpm, runDriver, selector, siteDirectory,
-  startSite, text, typeInto, waitForErrorBox, waitForProgram,
+  canvasPixels, click, differences, errorBox, launchBrowser, needs, openProgram, readPpm, runDriver, selector,
+  siteDirectory, startSite, text, typeInto, waitForErrorBox, waitForProgram, waitForWorker,
 } from './harness.mjs';
 import { serve } from '../../web/serve.mjs';
 
@@ -181,7 +181,37 @@ describe('exit', () => {
 });
 
 describe('the network', () => {
-  test('the page loads only from where it came, and works with the network cut off after loading', async () => {
+  // Until the page registers its service worker, every request is the page's own: after it,
+  // the worker asks for the site's files again, to keep them.
+  const beforeWorker = (requests) => {
+    const worker = requests.findIndex((request) => request.headers['service-worker'] === 'script');
+    return (worker < 0 ? requests : requests.slice(0, worker)).map((request) => request.path);
+  };
+
+  test('the page asks its server for each of its files once, and works on with the server gone', async () => {
+    const own = await startSite();
+    try {
+      const page = await openProgram(browser, own.url);
+      const asked = beforeWorker(own.requests);
+      for (const file of ['/', '/style.css', '/narrow.css', '/page.js', '/operator-reliability.js', '/operator-reliability.wasm'])
+        assert.ok(asked.includes(file), `${file} in ${asked}`);
+      assert.deepEqual(asked.filter((file, i) => asked.indexOf(file) !== i), [], `asked twice, of ${asked}`);
+
+      await own.close();
+      await calculate(page, '2', '5', '5');
+      assert.equal(await text(page, 'Label19'), '10');
+      await click(page, 'Button3');
+      await page.click('#restart');
+      await waitForProgram(page);
+      await calculate(page, '1', '1', '2');
+      assert.equal(await text(page, 'Label19'), '33.3333333333333');
+      await page.close();
+    } finally {
+      await own.close();
+    }
+  });
+
+  test('the page asks no other host for anything, and nothing after loading', needs('requests'), async () => {
     const page = await browser.newPage();
     const requests = [];
     page.on('request', (request) => requests.push(request.url()));
@@ -189,20 +219,22 @@ describe('the network', () => {
     page.on('requestfailed', (request) => failures.push(request.url()));
     await page.goto(site.url);
     await waitForProgram(page);
+    await waitForWorker(page);
     const origin = new URL(site.url).origin;
+    assert.ok(requests.includes(`${origin}/operator-reliability.wasm`), 'the browser reports the page\'s requests');
     assert.deepEqual(requests.filter((url) => new URL(url).origin !== origin), []);
     assert.deepEqual(failures, []);
 
     await page.setOfflineMode(true);
     const loaded = requests.length;
     await calculate(page, '2', '5', '5');
-    assert.equal(await text(page, 'Label19'), '10');
     await click(page, 'Button3');
     await page.click('#restart');
     await waitForProgram(page);
     await calculate(page, '1', '1', '2');
     assert.equal(await text(page, 'Label19'), '33.3333333333333');
     assert.deepEqual(requests.slice(loaded), [], 'nothing fetched after loading');
+    await page.setOfflineMode(false);
     await page.close();
   });
 

@@ -4,15 +4,22 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { canvasPixels, click, decodePng, launchBrowser, openProgram, selector, startSite, typeInto } from './harness.mjs';
+import {
+  canvasPixels, click, decodePng, launchBrowser, needs, openProgram, selector, startSite, typeInto,
+} from './harness.mjs';
 
 let site;
 let browser;
 
+// Reading the clipboard back needs a permission that only a person gives, but where the driver
+// grants it.
+const clipboard = needs('clipboard');
+
 before(async () => {
+  if (clipboard.skip)
+    return;
   site = await startSite();
-  browser = await launchBrowser({ language: 'en-US' });
-  await browser.defaultBrowserContext().overridePermissions(new URL(site.url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  browser = await launchBrowser({ language: 'en-US', clipboard: new URL(site.url).origin });
 });
 
 after(async () => {
@@ -56,7 +63,7 @@ async function waitForPicture(page) {
   return null;
 }
 
-test('the chart\'s context menu copies the chart, pixel for pixel', async () => {
+test('the chart\'s context menu copies the chart, pixel for pixel', clipboard, async () => {
   const page = await pageWithCurve();
   await page.click(selector('Image1'), { button: 'right' });
   const items = await page.$$eval('.context-menu [role="menuitem"]', (found) => found.map((item) => ({
@@ -73,7 +80,7 @@ test('the chart\'s context menu copies the chart, pixel for pixel', async () => 
   await page.close();
 });
 
-test('Escape or a click elsewhere closes the menu without copying', async () => {
+test('Escape or a click elsewhere closes the menu without copying', clipboard, async () => {
   const page = await pageWithCurve();
   for (const close of [() => page.keyboard.press('Escape'), () => page.mouse.click(5, 5)]) {
     await page.click(selector('Image1'), { button: 'right' });
@@ -85,7 +92,7 @@ test('Escape or a click elsewhere closes the menu without copying', async () => 
   await page.close();
 });
 
-test('Ctrl+C copies the chart once a click has given it the focus, and only then', async () => {
+test('Ctrl+C copies the chart once a click has given it the focus, and only then', clipboard, async () => {
   const page = await pageWithCurve();
   await page.focus(selector('Edit1'));
   await page.keyboard.down('Control');

@@ -1,33 +1,96 @@
-// What the browser tests share: the built site served on this machine, Debian's Chromium started
-// headless by puppeteer-core (which never downloads a browser of its own), the page's controls
-// found by their names, and the Linux driver that gives the reference rasters.
+// What the browser tests share: the built site served on this machine, the browser engine that
+// the run is for, started headless (WebKitGTK on a virtual display of its own) in a profile of
+// its own, the page's controls found by their names, and the Linux driver that gives the
+// reference rasters.
 //
+//   OPERATOR_RELIABILITY_ENGINE   chromium (default), firefox or webkit
 //   OPERATOR_RELIABILITY_SITE     the built site (default build-web/site)
+//   OPERATOR_RELIABILITY_SINGLE_FILE   the program in one file (default beside the site)
 //   OPERATOR_RELIABILITY_DRIVER   the Linux driver (default build/tools/operator-reliability-driver)
-//   CHROMIUM                      the browser (default: chromium, then chromium-browser, on PATH)
+//   CHROMIUM, FIREFOX             the browsers (default: chromium or chromium-browser, and
+//                                 firefox-esr or firefox, on PATH); for WebKitGTK see webkit.mjs
+//
+// Chromium and Firefox are driven by puppeteer-core (over the DevTools protocol and WebDriver
+// BiDi), which never downloads a browser of its own; WebKitGTK by webkit.mjs, which offers the
+// same calls. A case is written once against them; where it needs what an engine's driver
+// cannot do, `needs` skips it there and says why.
 
 import puppeteer from 'puppeteer-core';
 
 import { spawnSync } from 'node:child_process';
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { accessSync, constants, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { inflateSync } from 'node:zlib';
 
+import { launchWebKit } from './webkit.mjs';
 import { serve } from '../../web/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const projectRoot = path.resolve(here, '../..');
 export const siteDirectory = process.env.OPERATOR_RELIABILITY_SITE || path.join(projectRoot, 'build-web/site');
+// The program in one file, built beside the site.
+export const singleFilePath = process.env.OPERATOR_RELIABILITY_SINGLE_FILE
+                              || path.join(path.dirname(siteDirectory), 'operator-reliability.html');
 export const driverPath = process.env.OPERATOR_RELIABILITY_DRIVER
                           || path.join(projectRoot, 'build/tools/operator-reliability-driver');
 
-export function findChromium() {
-  if (process.env.CHROMIUM)
-    return process.env.CHROMIUM;
+export const engines = ['chromium', 'firefox', 'webkit'];
+export const engine = process.env.OPERATOR_RELIABILITY_ENGINE || 'chromium';
+if (!engines.includes(engine))
+  throw new Error(`OPERATOR_RELIABILITY_ENGINE=${engine}: not one of ${engines.join(', ')}`);
+
+// What each engine's driver lets a test do beyond loading, typing, clicking, reading the page
+// and taking screenshots, which all of them do.
+const abilities = {
+  // the page's console, its messages and errors (Chromium's has the engine's own warnings too)
+  console: ['chromium', 'firefox'],
+  // every request the page makes, to whatever host
+  requests: ['chromium', 'firefox'],
+  // what a screen reader is told: the browser's accessibility tree
+  accessibility: ['chromium'],
+  // the clipboard read and written without a person's permission
+  clipboard: ['chromium'],
+  // downloads saved to a folder of the test's
+  downloads: ['chromium', 'firefox'],
+  // a device pixel ratio other than 1
+  'pixel-ratio': ['chromium', 'firefox'],
+  // the browser's languages changed while the page runs
+  'language-change': ['chromium'],
+  // a phone emulated: its screen, its pixel ratio and touch
+  'device-emulation': ['chromium'],
+  // keys pressed through the browser's own input, as from a keyboard
+  'keyboard-input': ['chromium'],
+};
+
+// Test options that skip a case where the engine cannot do what it needs:
+// test('…', needs('clipboard'), async () => { … }).
+export function needs(...wanted) {
+  for (const ability of wanted) {
+    if (!abilities[ability])
+      throw new Error(`needs: no ability ${ability}`);
+  }
+  const missing = wanted.filter((ability) => !abilities[ability].includes(engine));
+  return { skip: missing.length ? `${engine}'s driver: no ${missing.join(', ')}` : false };
+}
+
+// Test options for a case that the behaviour suite checks in Chromium (behaviour.test.mjs, the
+// same scripts as every backend's): it runs in the engines the suite does not reach.
+export const besideTheSuite = {
+  skip: engine === 'chromium' ? 'the behaviour suite checks it in chromium (behaviour.test.mjs)' : false,
+};
+
+// Test options for a case that asks nothing of a browser: the same in every engine, it runs in
+// the first engine's pass alone.
+export const sameInEveryEngine = {
+  skip: engine !== engines[0] ? `the same in every engine: run in ${engines[0]}'s pass` : false,
+};
+
+function findOnPath(names, variable) {
+  if (process.env[variable])
+    return process.env[variable];
   for (const directory of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
+    for (const name of names) {
       const candidate = path.join(directory, name);
       try {
         accessSync(candidate, constants.X_OK);
@@ -37,20 +100,57 @@ export function findChromium() {
       }
     }
   }
-  throw new Error('No chromium on PATH; set CHROMIUM to the browser to test with');
+  throw new Error(`No ${names.join(' or ')} on PATH; set ${variable} to the browser to test with`);
 }
 
-// The site on a free port of the loopback interface, for the tests of one file.
-export async function startSite() {
-  const site = await serve(siteDirectory, 0);
-  return { url: site.url, close: () => new Promise((resolve) => site.server.close(resolve)) };
+export function findChromium() {
+  return findOnPath(['chromium', 'chromium-browser'], 'CHROMIUM');
 }
 
-// Headless Chromium in a profile of its own, with nothing of its own on the network. `language`
-// is the browser's language: on Linux --lang alone sets only the interface's, so the languages
-// the page sees come from --accept-lang.
-export async function launchBrowser({ language = 'en-US' } = {}) {
+export function findFirefox() {
+  return findOnPath(['firefox-esr', 'firefox'], 'FIREFOX');
+}
+
+// The site on a free port of the loopback interface, for the tests of one file. `requests`
+// lists what the server was asked for, in order: { path, headers }.
+export async function startSite(directory = siteDirectory) {
+  const site = await serve(directory, 0);
+  const requests = [];
+  site.server.on('request', (request) => requests.push({ path: request.url, headers: request.headers }));
+  return {
+    url: site.url,
+    port: site.port,
+    server: site.server,
+    requests,
+    // Every connection is cut, kept-alive ones too: for the page, the network is gone.
+    close: () => new Promise((resolve) => {
+      site.server.close(resolve);
+      site.server.closeAllConnections();
+    }),
+  };
+}
+
+// The browser of the run's engine, headless, in a profile of its own, with nothing of its own
+// on the network. `language` is the browser's language; `downloads` a folder where the files
+// the page offers are saved; `clipboard` lets the page of `clipboard` (an origin) read and
+// write the clipboard. `preferences`, for Chromium, are the profile's settings as a person
+// makes them (a minimum font size: { webkit: { webprefs: { minimum_font_size: 16 } } }).
+export async function launchBrowser({ language = 'en-US', downloads, clipboard, preferences = null } = {}) {
+  if (engine === 'webkit')
+    return launchWebKit({ language });
+  if (engine === 'firefox')
+    return launchFirefox({ language, downloads, clipboard });
+  return launchChromium({ language, downloads, clipboard, preferences });
+}
+
+// On Linux --lang alone sets only the interface's language, so the languages the page sees
+// come from --accept-lang.
+async function launchChromium({ language, downloads, clipboard, preferences }) {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-chromium-'));
+  if (preferences) {
+    mkdirSync(path.join(profile, 'Default'));
+    writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
@@ -77,7 +177,42 @@ export async function launchBrowser({ language = 'en-US' } = {}) {
       rmSync(profile, { recursive: true, force: true });
     }
   };
+  if (clipboard) {
+    await browser.defaultBrowserContext().overridePermissions(clipboard,
+                                                            ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  }
+  if (downloads) {
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  }
   return browser;
+}
+
+// Firefox ESR over WebDriver BiDi; puppeteer makes its profile and removes it. Its preferences
+// give the page's languages and save downloads without asking.
+async function launchFirefox({ language, downloads }) {
+  const preferences = {
+    'intl.accept_languages': language,
+    // No first-run pages and no questions.
+    'browser.shell.checkDefaultBrowser': false,
+    'browser.startup.homepage_override.mstone': 'ignore',
+  };
+  if (downloads) {
+    Object.assign(preferences, {
+      'browser.download.dir': downloads,
+      'browser.download.folderList': 2,
+      'browser.download.useDownloadDir': true,
+      'browser.download.always_ask_before_handling_new_types': false,
+      'browser.download.alwaysOpenPanel': false,
+    });
+  }
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: findFirefox(),
+    headless: true,
+    extraPrefsFirefox: preferences,
+    defaultViewport: { width: 800, height: 600 },
+  });
 }
 
 // A new page on the site, once the program's window is on it with the focus in its first box.
@@ -93,9 +228,23 @@ export async function openProgram(browser, url, { deviceScaleFactor = 1 } = {}) 
   return page;
 }
 
+// The window on the page with the focus in its first box, and painted: an engine may take its
+// time over the first frame.
 export async function waitForProgram(page) {
   await page.waitForSelector('.form:not([hidden]) [data-name="Edit1"]');
   await page.waitForFunction(() => document.activeElement?.dataset?.name === 'Edit1');
+  await nextFrame(page);
+}
+
+// Once the page's service worker is active: the site's files are kept, for a visit without the
+// network.
+export async function waitForWorker(page, { timeout = 10000 } = {}) {
+  const active = await page.evaluate((limit) => Promise.race([
+    navigator.serviceWorker.ready.then(() => true),
+    new Promise((resolve) => setTimeout(() => resolve(false), limit)),
+  ]), timeout);
+  if (!active)
+    throw new Error(`no active service worker after ${timeout} ms`);
 }
 
 export function selector(name) {
@@ -136,19 +285,23 @@ export async function click(page, name) {
   await nextFrame(page);
 }
 
-// The picture's pixels, RGB rows as the canvas holds them.
+// The picture's pixels, RGB rows as the canvas holds them. They cross from the page as one
+// base64 text: an array of numbers is slow to serialise over WebDriver, BiDi included.
 export async function canvasPixels(page) {
-  const rgba = await page.$eval(selector('Image1'), (canvas) => {
-    const context = canvas.getContext('2d');
-    return Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data);
+  const text = await page.$eval(selector('Image1'), (canvas) => {
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgb = new Uint8Array((rgba.length / 4) * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+      rgb[j] = rgba[i];
+      rgb[j + 1] = rgba[i + 1];
+      rgb[j + 2] = rgba[i + 2];
+    }
+    let binary = '';
+    for (let i = 0; i < rgb.length; i += 0x8000)
+      binary += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+    return btoa(binary);
   });
-  const rgb = Buffer.alloc((rgba.length / 4) * 3);
-  for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
-    rgb[j] = rgba[i];
-    rgb[j + 1] = rgba[i + 1];
-    rgb[j + 2] = rgba[i + 2];
-  }
-  return rgb;
+  return Buffer.from(text, 'base64');
 }
 
 // The open error box: its caption, text and which element has the focus; null without one.
@@ -221,62 +374,4 @@ export function differences(actual, expected, width, limit = 5) {
 
 // --- Screenshots ----------------------------------------------------------------------------
 
-// An 8-bit RGB or RGBA PNG, as Chromium's screenshots are, decoded to RGB rows.
-export function decodePng(png) {
-  const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-  if (!png.subarray(0, 8).equals(signature))
-    throw new Error('not a PNG');
-  let width = 0;
-  let height = 0;
-  let channels = 0;
-  const data = [];
-  for (let at = 8; at < png.length;) {
-    const length = png.readUInt32BE(at);
-    const type = png.toString('latin1', at + 4, at + 8);
-    const body = png.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      const [depth, colour, , , interlace] = body.subarray(8, 13);
-      channels = { 2: 3, 6: 4 }[colour];
-      if (depth !== 8 || !channels || interlace !== 0)
-        throw new Error(`PNG of depth ${depth}, colour type ${colour}, interlace ${interlace}: not decoded here`);
-    } else if (type === 'IDAT') {
-      data.push(body);
-    }
-    at += 12 + length;
-  }
-  const raw = inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const rows = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    const out = rows.subarray(y * stride, (y + 1) * stride);
-    const above = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? out[x - channels] : 0;
-      const b = above[x];
-      const c = x >= channels ? above[x - channels] : 0;
-      let predicted = 0;
-      if (filter === 1)
-        predicted = a;
-      else if (filter === 2)
-        predicted = b;
-      else if (filter === 3)
-        predicted = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a);
-        const pb = Math.abs(p - b);
-        const pc = Math.abs(p - c);
-        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      out[x] = (line[x] + predicted) & 0xff;
-    }
-  }
-  const rgb = Buffer.alloc(width * height * 3);
-  for (let i = 0, j = 0; i < rows.length; i += channels, j += 3)
-    rows.copy(rgb, j, i, i + 3);
-  return { width, height, rgb };
-}
+export { decodePng } from './png.mjs';

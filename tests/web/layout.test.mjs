@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  bounds, click, launchBrowser, nextFrame, openProgram, selector, startSite, typeInto, waitForErrorBox,
+  besideTheSuite, bounds, click, decodePng, launchBrowser, needs, nextFrame, openProgram, selector, startSite, typeInto,
+  waitForErrorBox,
 } from './harness.mjs';
 import { readLayout } from './layout.mjs';
 
@@ -110,6 +111,60 @@ describe('the layout', () => {
     });
   }
 
+  // The page's own colours, not the engine's system colours, which differ from one engine to
+  // the next (Firefox's window face is #e9e9ed, WebKitGTK's #c0c0c0 with its text at 80 %
+  // black): as they are computed, and as the screen shows them.
+  test('the window\'s face, text, boxes and buttons in the page\'s own colours, on the screen too', async () => {
+    const colours = await page.$eval('.form:not([hidden]) .client', (client) => {
+      const of = (element) => getComputedStyle(element);
+      const box = client.querySelector('[data-name="Edit1"]');
+      const button = client.querySelector('[data-name="Button1"]');
+      return {
+        face: of(client).backgroundColor, text: of(client).color, field: of(box).backgroundColor,
+        fieldText: of(box).color, button: of(button).backgroundColor, buttonText: of(button).color,
+      };
+    });
+    assert.deepEqual(colours, {
+      face: 'rgb(239, 239, 239)', text: 'rgb(0, 0, 0)', field: 'rgb(255, 255, 255)', fieldText: 'rgb(0, 0, 0)',
+      button: 'rgb(230, 230, 230)', buttonText: 'rgb(0, 0, 0)',
+    });
+    // A spot of the bare face between the legend and the chart, and one inside "Очистить".
+    const spots = [{ name: 'face', left: 215, top: 10, colour: 'efefef' }];
+    const button = await bounds(page, 'Button2');
+    spots.push({ name: 'button', left: button.left + 3, top: button.top + 3, colour: 'e6e6e6' });
+    const client = await page.$eval('.form:not([hidden]) .client', (element) => {
+      const r = element.getBoundingClientRect();
+      return { x: r.left, y: r.top };
+    });
+    for (const spot of spots) {
+      const shot = decodePng(await page.screenshot({ clip: { x: client.x + spot.left, y: client.y + spot.top, width: 1, height: 1 } }));
+      assert.equal(shot.rgb.toString('hex'), spot.colour, spot.name);
+    }
+  });
+
+  // Around the window's own controls, one named sans font, where each engine's generic
+  // sans-serif is a font of its own (Chromium's Liberation Sans, Firefox's and WebKitGTK's
+  // DejaVu Sans): the error box's text is as wide as that font makes it.
+  test('the title bar and the error box in the page\'s named font', async () => {
+    const title = await page.$eval('.form:not([hidden]) .title-bar', (bar) => getComputedStyle(bar).fontFamily);
+    assert.match(title, /^"Liberation Sans", Arial, /);
+    await page.focus(selector('Edit1'));
+    await click(page, 'Button1');
+    await waitForErrorBox(page);
+    const box = await page.$eval('dialog.message-box[open] .text', (text) => {
+      const context = document.createElement('canvas').getContext('2d');
+      context.font = '12px "Liberation Sans"';
+      const range = document.createRange();
+      range.selectNodeContents(text);
+      return { family: getComputedStyle(text).fontFamily, shown: range.getBoundingClientRect().width,
+               named: context.measureText(text.textContent).width };
+    });
+    assert.match(box.family, /^"Liberation Sans", Arial, /);
+    assert.ok(Math.abs(box.shown - box.named) < 1, `${box.shown} px wide, ${box.named} px in Liberation Sans`);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('dialog.message-box'));
+  });
+
   // Label31's underscores lie over Label30's "t" and are transparent: the fraction bar over its
   // numerator, both visible. The element on top at a point of the "t" is Label31, which lets it
   // show through.
@@ -128,12 +183,12 @@ describe('the focus', () => {
 
   const focused = () => page.evaluate(() => document.activeElement?.dataset?.name ?? document.activeElement?.tagName);
 
-  test('the caret stands in the k box at start', async () => {
+  test('the caret stands in the k box at start', besideTheSuite, async () => {
     assert.equal(cycle[0], 'Edit1');
     assert.equal(await focused(), 'Edit1');
   });
 
-  test('Tab visits the boxes and buttons in the layout\'s order, Shift+Tab the other way', async () => {
+  test('Tab visits the boxes and buttons in the layout\'s order, Shift+Tab the other way', besideTheSuite, async () => {
     await page.focus(selector(cycle[0]));
     for (const name of cycle.slice(1)) {
       await page.keyboard.press('Tab');
@@ -162,12 +217,13 @@ describe('the focus', () => {
 
   // No button is the window's default: Enter in a box presses nothing; Enter or Space presses
   // the button that has the focus. A press of "Рассчет" with an empty k box shows the error box.
-  test('Enter in a box presses nothing; Enter and Space press the focused button', async () => {
+  test('Enter in a box presses nothing; Enter and Space press the focused button', besideTheSuite, async () => {
     await page.focus(selector('Edit1'));
     await page.keyboard.press('Enter');
     await nextFrame(page);
     assert.equal(await page.$('dialog.message-box[open]'), null);
-    for (const key of ['Enter', 'Space']) {
+    // The space bar by the character it types: every engine's driver knows that name.
+    for (const key of ['Enter', ' ']) {
       await page.focus(selector('Button1'));
       await page.keyboard.press(key);
       assert.notEqual(await waitForErrorBox(page), null, key);
@@ -178,7 +234,7 @@ describe('the focus', () => {
     await click(page, 'Button2');
   });
 
-  test('Tab passes over the locked boxes', async () => {
+  test('Tab passes over the locked boxes', besideTheSuite, async () => {
     await typeInto(page, 'Edit1', '2');
     await typeInto(page, 'Edit2', '5');
     await typeInto(page, 'Edit3', '5');
@@ -190,7 +246,7 @@ describe('the focus', () => {
   });
 });
 
-describe('for a screen reader', () => {
+describe('for a screen reader', needs('accessibility'), () => {
   before(freshWindow);
 
   // What the accessibility tree says of the control; null where a reader passes over it.

@@ -1,6 +1,8 @@
-// The web edition's figures, measured, not tested: the site's transfer size gzipped, the time
-// from navigation to the first possible click in headless Chromium on the local server, and a
-// calculation's cost on the page, its command and its canvas repaint apart.
+// The web edition's figures, measured, not tested: the site's transfer size gzipped, and the
+// single file's size; the time from navigation to the first possible click in headless
+// Chromium on the local server, and a calculation's cost on the page, its command and its
+// canvas repaint apart; what a first visit and a revisit ask of the server; and the time of a
+// reload with the server gone, from the service worker's copy.
 //
 //   node tests/web/measure.mjs [RUNS]        (scripts/web.sh measure builds the site first)
 //
@@ -14,7 +16,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { launchBrowser, siteDirectory } from './harness.mjs';
+import { launchBrowser, siteDirectory, singleFilePath, startSite, waitForWorker } from './harness.mjs';
 import { serve } from '../../web/serve.mjs';
 
 const runs = Number(process.argv[2] || 20);
@@ -35,18 +37,27 @@ const ms = (value) => `${value.toFixed(2)} ms`;
 
 // --- Size -----------------------------------------------------------------------------------
 
+// What the page loads to start; the rest of the site is the worker and what it keeps besides
+// (the manifest and the icons an installed page shows).
+const startFiles = new Set(['index.html', 'style.css', 'narrow.css', 'page.js', 'operator-reliability.js', 'operator-reliability.wasm',
+                            'operator-reliability.svg']);
 const files = readdirSync(siteDirectory).sort();
-let raw = 0;
-let packed = 0;
+const sums = { start: [0, 0], all: [0, 0] };
 console.log('The site, file by file (gzip -9):');
 for (const file of files) {
   const bytes = readFileSync(path.join(siteDirectory, file));
   const gzipped = gzipSync(bytes, { level: 9 }).length;
-  raw += bytes.length;
-  packed += gzipped;
-  console.log(`  ${file.padEnd(28)} ${kib(bytes.length).padStart(10)} ${kib(gzipped).padStart(10)}`);
+  for (const sum of startFiles.has(file) ? [sums.start, sums.all] : [sums.all]) {
+    sum[0] += bytes.length;
+    sum[1] += gzipped;
+  }
+  console.log(`  ${file.padEnd(32)} ${kib(bytes.length).padStart(10)} ${kib(gzipped).padStart(10)}`);
 }
-console.log(`  ${'all'.padEnd(28)} ${kib(raw).padStart(10)} ${kib(packed).padStart(10)}`);
+console.log(`  ${'what the page loads to start'.padEnd(32)} ${kib(sums.start[0]).padStart(10)} ${kib(sums.start[1]).padStart(10)}`);
+console.log(`  ${'all, with the worker'.padEnd(32)} ${kib(sums.all[0]).padStart(10)} ${kib(sums.all[1]).padStart(10)}`);
+const single = readFileSync(singleFilePath);
+console.log(`The program in one file, ${path.basename(singleFilePath)}: ${kib(single.length)}, `
+            + `${kib(gzipSync(single, { level: 9 }).length)} gzipped`);
 
 // --- Start ----------------------------------------------------------------------------------
 
@@ -130,6 +141,55 @@ try {
               + `90th percentile ${ms(percentile(figures.commands, 90))}`);
   console.log(`  the canvas repaint at the next frame (raster to ImageData, putImageData): median ${ms(median(repaints))}, `
               + `90th percentile ${ms(percentile(repaints, 90))}`);
+
+  // --- A first visit, a revisit, and a reload without the network -----------------------------
+
+  // What the server sends: each answer's status and body size, from the first request on.
+  const own = await startSite();
+  const sent = [];
+  own.server.on('request', (request, response) => {
+    const end = response.end.bind(response);
+    response.end = (body, ...rest) => {
+      sent.push({ path: request.url, status: response.statusCode, bytes: body ? body.length : 0 });
+      return end(body, ...rest);
+    };
+  });
+  const summary = (answers) => {
+    const full = answers.filter((answer) => answer.status === 200);
+    return `${answers.length} requests, ${full.length} answered whole (${kib(full.reduce((a, b) => a + b.bytes, 0))} `
+           + `gzipped), ${answers.filter((answer) => answer.status === 304).length} "not modified"`;
+  };
+  const context = await browser.createBrowserContext();
+  const visit = await context.newPage();
+  await visit.evaluateOnNewDocument(() => {
+    new MutationObserver((changes, observer) => {
+      if (document.querySelector('.form:not([hidden]) [data-name="Button1"]') && document.activeElement?.dataset?.name === 'Edit1') {
+        window.readyToClick = performance.now();
+        observer.disconnect();
+      }
+    }).observe(document, { subtree: true, childList: true, attributes: true });
+  });
+  await visit.goto(own.url);
+  await visit.waitForFunction(() => window.readyToClick !== undefined);
+  await waitForWorker(visit);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  console.log(`\nA first visit, until the worker keeps the site: ${summary(sent)}`);
+  sent.length = 0;
+  await visit.reload();
+  await visit.waitForFunction(() => window.readyToClick !== undefined);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  console.log(`A revisit, from the worker's copy: ${summary(sent)}`);
+
+  await own.close();
+  const offline = [];
+  for (let run = 0; run < runs; ++run) {
+    await visit.reload();
+    await visit.waitForFunction(() => window.readyToClick !== undefined);
+    offline.push(await visit.evaluate(() => window.readyToClick));
+  }
+  console.log(`A reload with the server gone, navigation to the first possible click, ${runs} reloads: `
+              + `median ${ms(median(offline))}, 90th percentile ${ms(percentile(offline, 90))}, fastest ${ms(Math.min(...offline))}`);
+  await context.close();
 } finally {
   await browser.close();
   await new Promise((resolve) => site.server.close(resolve));

@@ -10,7 +10,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasPixels, click, decodePng, launchBrowser, openProgram, projectRoot, runDriver, selector, startSite, typeInto,
+  canvasPixels, click, decodePng, launchBrowser, needs, openProgram, projectRoot, runDriver, selector, startSite,
+  typeInto,
 } from './harness.mjs';
 import { readLayout } from './layout.mjs';
 
@@ -32,12 +33,9 @@ let downloads;
 
 before(async () => {
   site = await startSite();
-  browser = await launchBrowser({ language: 'en-US' });
-  await browser.defaultBrowserContext().overridePermissions(new URL(site.url).origin,
-                                                          ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   downloads = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-downloads-'));
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const origin = new URL(site.url).origin;
+  browser = await launchBrowser({ language: 'en-US', downloads, clipboard: needs('clipboard').skip ? undefined : origin });
 });
 
 after(async () => {
@@ -68,7 +66,8 @@ async function press(page, ...keys) {
 async function downloaded(name) {
   for (let tries = 0; tries < 100; ++tries) {
     const files = readdirSync(downloads);
-    if (files.includes(name) && !files.some((file) => file.endsWith('.crdownload'))) {
+    // Chromium and Firefox write a partial file under another name until the download is done.
+    if (files.includes(name) && !files.some((file) => file.endsWith('.crdownload') || file.endsWith('.part'))) {
       const bytes = readFileSync(path.join(downloads, name));
       rmSync(path.join(downloads, name));
       return bytes;
@@ -99,7 +98,8 @@ describe('the chart saved as a picture', () => {
 
   for (const ratio of [1, 2]) {
     for (const way of ways) {
-      test(`${way.name} at a device pixel ratio of ${ratio}: the window's part as the screen shows it, the chart exact`, async () => {
+      const what = `${way.name} at a device pixel ratio of ${ratio}: the window's part as the screen shows it, the chart exact`;
+      test(what, needs('downloads', ...(ratio === 1 ? [] : ['pixel-ratio'])), async () => {
         const page = await pageWithCurve({ deviceScaleFactor: ratio });
         await page.focus(selector('Edit1'));
         await way.save(page);
@@ -166,7 +166,7 @@ describe('the values table', () => {
     { name: 'by Ctrl+Shift+C', copy: (page) => press(page, 'Control', 'Shift', 'KeyC') },
     { name: 'by the chart\'s menu', copy: (page) => menuCommand(page, 'Копировать таблицу значений') },
   ]) {
-    test(`${way.name}: the last curve's table, tab-separated, as a spreadsheet takes it`, async () => {
+    test(`${way.name}: the last curve's table, tab-separated, as a spreadsheet takes it`, needs('clipboard'), async () => {
       const page = await pageWithCurve();
       await page.evaluate(() => navigator.clipboard.writeText('before'));
       await page.focus(selector('Edit1'));
@@ -176,21 +176,6 @@ describe('the values table', () => {
       await page.close();
     });
   }
-
-  test('nothing is copied before a curve or after a clear', async () => {
-    const page = await openProgram(browser, site.url);
-    await page.evaluate(() => navigator.clipboard.writeText('before'));
-    await press(page, 'Control', 'Shift', 'KeyC');
-    await typeInto(page, 'Edit1', '1');
-    await typeInto(page, 'Edit2', '1');
-    await typeInto(page, 'Edit3', '2');
-    await click(page, 'Button1');
-    await click(page, 'Button2');
-    await press(page, 'Control', 'Shift', 'KeyC');
-    await new Promise((resolve) => setTimeout(resolve, 200));
-    assert.equal(await clipboard(page), 'before');
-    await page.close();
-  });
 });
 
 describe('around the boxes', () => {

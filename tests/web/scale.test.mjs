@@ -9,8 +9,8 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  canvasPixels, click, decodePng, differences, launchBrowser, openProgram, readPpm, runDriver, selector, startSite,
-  typeInto,
+  canvasPixels, click, decodePng, differences, launchBrowser, needs, openProgram, readPpm, runDriver, selector,
+  startSite, typeInto,
 } from './harness.mjs';
 
 let site;
@@ -38,7 +38,8 @@ after(async () => {
 });
 
 for (const ratio of [1, 2, 3]) {
-  test(`at a device pixel ratio of ${ratio} every chart pixel is a ${ratio} x ${ratio} block of its colour`, async () => {
+  const what = `at a device pixel ratio of ${ratio} every chart pixel is a ${ratio} x ${ratio} block of its colour`;
+  test(what, needs(...(ratio === 1 ? [] : ['pixel-ratio'])), async () => {
     const page = await openProgram(browser, site.url, { deviceScaleFactor: ratio });
     await typeInto(page, 'Edit1', '2');
     await typeInto(page, 'Edit2', '5');

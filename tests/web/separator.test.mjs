@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  click, errorBox, launchBrowser, openProgram, selector, startSite, text, typeInto, waitForErrorBox,
+  click, errorBox, launchBrowser, needs, openProgram, selector, startSite, text, typeInto, waitForErrorBox,
 } from './harness.mjs';
 
 let site;
@@ -79,7 +79,7 @@ for (const { language, separator, other } of languages) {
   });
 }
 
-test('a change of the browser\'s languages changes the separator', async () => {
+test('a change of the browser\'s languages changes the separator', needs('language-change'), async () => {
   const browser = await launchBrowser({ language: 'ru-RU' });
   try {
     const page = await openProgram(browser, site.url);

@@ -21,12 +21,16 @@ QList<QSize> Sorted(QList<QSize> sizes)
     return sizes;
 }
 
+// The window has the icon from its creation on; the application takes it as its own, for the
+// windows that come later, once the window is on the screen.
 TEST_F(MainWindowTest, TheWindowShowsTheApplicationIconInEverySize)
 {
-    ASSERT_FALSE(QApplication::windowIcon().isNull());
-    EXPECT_EQ(Sorted(QApplication::windowIcon().availableSizes()), IconSizes);
     const QIcon icon = QtWidget(Form1)->windowIcon();
     EXPECT_EQ(Sorted(icon.availableSizes()), IconSizes);
+    ShowActive();
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(Sorted(QApplication::windowIcon().availableSizes()), IconSizes);
+    EXPECT_EQ(QApplication::windowIcon().cacheKey(), icon.cacheKey());
 
     for (const QSize& size : IconSizes) {
         SCOPED_TRACE(size.width());

@@ -9,62 +9,6 @@
 
 namespace {
 
-TEST(ApplicationTitle, IsTheFileNameCutAtTheFirstDotAndLowerCasedAfterItsFirstCharacter)
-{
-    struct Row {
-        const char* name;
-        const char* path;
-        const char* expected;
-    };
-    const Row rows[] = {
-        {"the program", "operator-reliability", "operator-reliability"},
-        {"an upper-case name with an extension", "CALC.EXE", "Calc"},
-        {"a path with directories", "/usr/local/bin/operator-reliability", "operator-reliability"},
-        {"a capital first letter stays", "/usr/bin/Operator-Reliability", "Operator-reliability"},
-        {"directories with dots", "/opt/app.d/v1.2/Tool", "Tool"},
-        {"a name with several dots", "Report.Final.tar.gz", "Report"},
-        {"a lower-case first letter stays", "calc", "calc"},
-        {"mixed case after the first letter", "mYApp", "myapp"},
-        {"a first character without case", "7ZIP.exe", "7zip"},
-        {"a digraph first stays as it is", "\u01C4ABC", "\u01C4abc"},
-        {"a Cyrillic name", "/home/user/ПРОГРАММА.bin", "Программа"},
-        {"a first letter beyond the BMP stays whole", "\U00010400\U00010400", "\U00010400\U00010428"},
-        {"a name that starts with a dot", "/tmp/.hidden", ""},
-        {"a path that ends in a slash", "/usr/bin/", ""},
-        {"nothing", "", ""},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(ApplicationTitle(row.path), row.expected) << row.name;
-}
-
-TEST(FinalPeriod, IsAddedAfterAByteAboveTheFullStop)
-{
-    struct Row {
-        const char* name;
-        const char* message;
-        const char* expected;
-    };
-    const Row rows[] = {
-        {"a letter", "Floating point overflow", "Floating point overflow."},
-        {"an apostrophe, 0x27, is below", "'x'", "'x'"},
-        {"the conversion message", "'' is not a valid floating point value", "'' is not a valid floating point value."},
-        {"already a full stop", "Done.", "Done."},
-        {"an exclamation mark, 0x21, is below", "Stop!", "Stop!"},
-        {"a closing parenthesis, 0x29, is below", "(see above)", "(see above)"},
-        {"a hyphen, 0x2D, is just below", "a-", "a-"},
-        {"a slash, 0x2F, is just above", "a/", "a/."},
-        {"a digit", "1E400", "1E400."},
-        {"a question mark, 0x3F, is above", "Why?", "Why?."},
-        {"a trailing space, 0x20, is below", "value ", "value "},
-        {"a line break is below", "value\n", "value\n"},
-        {"a Cyrillic letter: its last byte is above, unsigned", "значение", "значение."},
-        {"a no-break space: its last byte 0xA0 is above", "5\u00A0", "5\u00A0."},
-        {"empty stays empty", "", ""},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(WithFinalPeriod(row.message), row.expected) << row.name;
-}
-
 // Markup in the message, since a message quotes what the user typed.
 constexpr const char* TypedMarkup = "'<b>5</b> &amp;' is not a valid floating point value";
 

@@ -17,25 +17,6 @@ QWidget* PressWhereTheFocusIs(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt:
     return QApplication::focusWidget();
 }
 
-TEST_F(MainWindowTest, TheCaretStandsInTheKBoxAtStart)
-{
-    ShowActive();
-    EXPECT_EQ(QApplication::focusWidget(), QtWidget(Form1->Edit1));
-    EXPECT_EQ(Form1->ActiveControl(), Form1->Edit1);
-}
-
-TEST_F(MainWindowTest, TabVisitsTheBoxesAndButtonsInOrderAndWraps)
-{
-    ShowActive();
-    const QWidget* forward[] = {QtWidget(Form1->Edit2), QtWidget(Form1->Edit3), QtWidget(Form1->Button1), QtWidget(Form1->Button2), QtWidget(Form1->Button3), QtWidget(Form1->Edit1)};
-    for (const QWidget* expected : forward)
-        EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Tab), expected) << expected->objectName().toStdString();
-
-    const QWidget* backward[] = {QtWidget(Form1->Button3), QtWidget(Form1->Button2), QtWidget(Form1->Button1), QtWidget(Form1->Edit3), QtWidget(Form1->Edit2), QtWidget(Form1->Edit1)};
-    for (const QWidget* expected : backward)
-        EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Backtab, Qt::ShiftModifier), expected) << expected->objectName().toStdString();
-}
-
 // Tab reaches only the boxes and buttons. What can be copied from, the axis values and the
 // chart, takes the focus by a click, so that the copy key reaches it; nothing else takes it.
 TEST_F(MainWindowTest, OnlyBoxesAndButtonsTakeTheFocusByTab)
@@ -65,35 +46,6 @@ TEST_F(MainWindowTest, TabFromAClickedAxisValueOrChartReturnsToTheCycle)
     const QWidget* forward[] = {QtWidget(Form1->Edit2), QtWidget(Form1->Edit3), QtWidget(Form1->Button1), QtWidget(Form1->Button2), QtWidget(Form1->Button3), QtWidget(Form1->Edit1)};
     for (const QWidget* expected : forward)
         EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Tab), expected) << expected->objectName().toStdString();
-}
-
-TEST_F(MainWindowTest, TabPassesOverDisabledBoxes)
-{
-    ShowActive();
-    Form1->Edit2->SetEnabled(false);
-    Form1->Edit3->SetEnabled(false);
-    EXPECT_FALSE(Form1->Edit2->Enabled());
-    EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Tab), QtWidget(Form1->Button1));
-}
-
-// No button is the window's default: Enter in a box presses nothing, and Enter presses only the
-// button that has the focus.
-TEST_F(MainWindowTest, EnterPressesOnlyTheFocusedButton)
-{
-    ShowActive();
-    int calculations = 0;
-    Form1->Button1->OnClick = [&calculations] { ++calculations; };
-    for (const QPushButton* button : {QtWidget(Form1->Button1), QtWidget(Form1->Button2), QtWidget(Form1->Button3)})
-        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
-
-    QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_Return);
-    EXPECT_EQ(calculations, 0);
-
-    QtWidget(Form1->Button1)->setFocus();
-    QTest::keyClick(QtWidget(Form1->Button1), Qt::Key_Return);
-    EXPECT_EQ(calculations, 1);
-    QTest::keyClick(QtWidget(Form1->Button1), Qt::Key_Space);
-    EXPECT_EQ(calculations, 2);
 }
 
 } // namespace

@@ -90,10 +90,13 @@ TEST_F(MainWindowTest, EveryRowIsAControlOfItsKindNameTextAndPlace)
 
         const QRect bounds = ToRect(row.bounds);
         if (auto* label = dynamic_cast<const TLabel*>(control)) {
+            // A label may reach out beyond its caption's box where the caption's pixels do; the
+            // caption stands where the row puts it, and a wrapping one keeps the row's width.
             const QLabel* shown = QtWidget(label);
-            EXPECT_EQ(shown->pos(), bounds.topLeft());
+            const QRect caption = shown->contentsRect().translated(shown->pos());
+            EXPECT_EQ(caption.topLeft(), bounds.topLeft());
             if (row.options.wordWrap) {
-                EXPECT_EQ(shown->width(), bounds.width());
+                EXPECT_EQ(caption.width(), bounds.width());
             }
             EXPECT_EQ(label->Caption(), row.text);
             EXPECT_EQ(shown->textFormat(), Qt::PlainText);

@@ -103,26 +103,10 @@ protected:
 
 // --- Readable and whole ---------------------------------------------------------------------
 
-// The locked text's grey is the lightest that reads at 7 : 1 (the darkest on a dark field): it
-// reaches it, and the next grey towards the field does not. The guidelines' own end points
-// bound the ratio: black on white is 21 : 1, a colour on itself 1 : 1.
-TEST(ReadableLockedText, IsTheGreyNearestTheFieldThatReadsAtSevenToOne)
+// The test's own contrast of Qt's colours measures as the program's does.
+TEST(Contrast, MeasuresQtColoursAsTheProgramDoes)
 {
-    EXPECT_NEAR(ContrastRatio(clBlack, clWhite), 21.0, 1e-9);
-    EXPECT_NEAR(ContrastRatio(0x808080, 0x808080), 1.0, 1e-9);
     EXPECT_NEAR(Contrast(qRgb(0x12, 0x34, 0x56), qRgb(0xEF, 0xEF, 0xEF)), ContrastRatio(0x123456, 0xEFEFEF), 1e-9);
-    for (const TColor field : {TColor{0xEFEFEF}, TColor{0xF5F5F5}, TColor{0xFFFFFF}, TColor{0x202020}, TColor{0x000000}}) {
-        SCOPED_TRACE(testing::Message() << std::hex << field);
-        const TColor grey = ReadableLockedText(field);
-        EXPECT_EQ(grey, (grey & 0xFF) * 0x010101u) << "a grey";
-        EXPECT_GE(ContrastRatio(grey, field), 7.0);
-        const bool lightField = field > 0x808080;
-        const TColor level = grey & 0xFF;
-        if ((lightField && level < 0xFF) || (!lightField && level > 0)) {
-            const TColor nearer = (lightField ? level + 1 : level - 1) * 0x010101u;
-            EXPECT_LT(ContrastRatio(nearer, field), 7.0);
-        }
-    }
 }
 
 // Locked after a calculation, t1 and t2 still read at 4.5 : 1: the colours of the palette the box
@@ -215,60 +199,6 @@ TEST_F(ReportTest, TheErrorBoxIsAsWideAsItsCaptionNeeds)
 }
 
 // --- The table on the clipboard -------------------------------------------------------------
-
-TEST_F(ReportTest, TheTableOfTheLastCurveGoesToTheClipboardAsASpreadsheetTakesIt)
-{
-    Calculate("1", "1", "2");
-    QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    const std::vector<std::string> lines = Lines(Clipboard());
-    ASSERT_EQ(lines.size(), 101u);
-    EXPECT_TRUE(Clipboard().ends_with("\n"));
-    EXPECT_EQ(lines[0], "t\tt/(t1+t2)\tU");
-    // Point 4 of k = 1, t1 + t2 = 3: X = 4/3, U = 1 - exp(-1/3), as the window writes numbers.
-    EXPECT_EQ(lines[4], "4\t1,33333333333333\t0,283468689426211");
-    for (int t = 1; t <= CurvePointCount; ++t) {
-        const CurvePoint& point = CurvePointAt(t);
-        EXPECT_EQ(lines[static_cast<std::size_t>(t)],
-                  std::to_string(t) + "\t" + FloatToStrF(point.X, ffGeneral, WindowNumberDigits) + "\t" + FloatToStrF(point.U, ffGeneral, WindowNumberDigits))
-            << "t = " << t;
-    }
-}
-
-// Nothing is copied before a curve, after a clear, or of a calculation that stopped part-way:
-// the last whole curve's table it is.
-TEST_F(ReportTest, OnlyAWholeCurvesTableIsCopied)
-{
-    const auto copy = [] {
-        QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-        QCoreApplication::processEvents();
-    };
-    copy();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), Untouched) << "before any curve";
-
-    Calculate("2");
-    copy();
-    const std::string whole = Clipboard();
-    ASSERT_EQ(Lines(whole).size(), 101u);
-
-    // k = -10000 with t1 + t2 = 10: from t = 20 on the exponential overflows, after points
-    // 1 ... 19 of the table have been rewritten.
-    Automation::BoxCatcher catcher;
-    Calculate("-10000");
-    ASSERT_EQ(QtBoxes(catcher).size(), 1u);
-    EXPECT_EQ(QtBoxes(catcher).front().text, "Floating point overflow.");
-    ASSERT_NE(CurvePointAt(12).U, 0.0) << "the failed calculation rewrote the table's first points";
-    // The box had the window's activation; a window manager hands it back, here the test does.
-    QtWidget(Form1)->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(Form1)));
-    QGuiApplication::clipboard()->setText(Untouched);
-    copy();
-    EXPECT_EQ(Clipboard(), whole);
-
-    QTest::mouseClick(QtWidget(Form1->Button2), Qt::LeftButton);
-    QGuiApplication::clipboard()->setText(Untouched);
-    copy();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), Untouched) << "after a clear";
-}
 
 TEST_F(ReportTest, TheChartsContextMenuCopiesTheTableAndOffersToSaveThePicture)
 {

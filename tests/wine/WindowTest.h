@@ -33,12 +33,7 @@ inline std::string ClassName(HWND window)
     return FromWide(text);
 }
 
-inline std::string WindowText(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return FromWide(text);
-}
+inline std::string WindowText(HWND window) { return FromWide(ReadWindowText(window)); }
 
 // The event loop's work for about `milliseconds`: input that the system delivers through its
 // server, timers and paints.

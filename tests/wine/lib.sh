@@ -17,6 +17,8 @@
 #   wine_type TEXT                       types printable ASCII into the focused window
 #   wine_key KEY...                      presses xdotool key names
 #   wine_screenshot_client NAME FILE     saves the client area as a 24-bit PNG
+#   wine_set_dpi DPI                     sets the prefix's screen resolution (pixels per inch) for
+#                                        every program started from then on
 #
 # and the display functions of tests/e2e/lib.sh that take a window name (e2e_window,
 # e2e_find_dialog, e2e_wait_window_gone, e2e_screenshot_screen, e2e_pixel, e2e_wait_for,
@@ -30,6 +32,9 @@
 # persistent wineserver and one program run before the tests spare each later start the wait
 # for the server; Wine's own notes stay off the output (WINEDEBUG=-all), and it installs no
 # .NET or HTML engine (WINEDLLOVERRIDES). The prefix and the server are ended with the run.
+# Wine's desktop process and RPC service each start on demand and end when unused, and each start
+# costs seconds and rewrites the prefix's locale: fixture/RpcssHolder.cpp, built for the session,
+# keeps them up for the whole of it (wine_hold).
 
 WINE_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tests/e2e/lib.sh
@@ -43,7 +48,7 @@ wine_begin() {
     export PATH=$E2E_PATH
     if [ -z "${WINE_TIMED:-}" ]; then
         local tool
-        for tool in Xvfb xauth xdotool xwininfo xprop import convert identify wineboot "$WINE_SERVER"; do
+        for tool in Xvfb xauth xdotool xwininfo xprop import convert identify wineboot "$WINE_SERVER" x86_64-w64-mingw32-g++-posix; do
             command -v "$tool" >/dev/null ||
                 { e2e_log "missing $tool: scripts/test-windows.sh installs what the Wine tests need"; exit 1; }
         done
@@ -97,6 +102,32 @@ wine_begin_session() {
             >>"$WINE_SESSION_DIR/reg.log" 2>&1 || e2e_fail "setting $value = N failed"
     done
     timeout 60 "$WINE_RUN" cmd /c exit 0 || e2e_fail "the first program under Wine failed"
+    # Built here, from its source, with the Windows build's compiler: the session needs it
+    # whatever tree it runs.
+    local holder=$WINE_SESSION_DIR/rpcss-holder.exe
+    timeout 60 x86_64-w64-mingw32-g++-posix -O1 -static -o "$holder" "$WINE_LIB_DIR/fixture/RpcssHolder.cpp" -lole32 \
+        >"$WINE_SESSION_DIR/holder-build.log" 2>&1 || e2e_fail "building the rpcss holder failed"
+    wine_hold "$holder" "$WINE_SESSION_DIR/holder"
+}
+
+# Starts PROGRAM (fixture/RpcssHolder.cpp, which says why), which keeps Wine's desktop process and
+# RPC service up for as long as it runs, and waits until it says so; the session's end ends it.
+# Its output and process id go to STATE_DIR.
+wine_hold() {
+    local program=$1 state=$2 tries
+    mkdir -p "$state"
+    # In a session of its own and with none of the caller's descriptors, which ctest would wait for.
+    setsid "$WINE_RUN" "$program" </dev/null >"$state/held" 2>"$state/holder.err" &
+    echo $! >"$state/pid"
+    E2E_HELPER_PIDS+=($!)
+    for ((tries = 0; tries < 600; tries++)); do
+        if grep -q '^held' "$state/held" 2>/dev/null; then
+            return 0
+        fi
+        kill -0 "$(cat "$state/pid")" 2>/dev/null || break
+        sleep 0.1
+    done
+    e2e_fail "$program did not hold Wine's services: $(cat "$state/holder.err" 2>/dev/null)"
 }
 
 wine_end() {
@@ -195,6 +226,14 @@ wine_type() {
 
 wine_key() {
     LC_ALL=C.UTF-8 timeout 10 xdotool key --delay 30 -- "$@" || e2e_fail "pressing $* failed"
+}
+
+# The resolution Wine gives every monitor, read by each program as it starts (HKCU\Control
+# Panel\Desktop\LogPixels: 96 is 100 %, 120 is 125 %, 144 is 150 %, 192 is 200 %).
+wine_set_dpi() {
+    [[ $1 =~ ^[0-9]+$ ]] || e2e_fail "wine_set_dpi: '$1' is no resolution"
+    timeout 60 "$WINE_RUN" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+        >>"$E2E_DIR/reg.log" 2>&1 || e2e_fail "setting LogPixels = $1 failed"
 }
 
 wine_screenshot_client() {

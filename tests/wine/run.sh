@@ -4,7 +4,7 @@
 # caller exports. It never makes a prefix of its own: without one it fails and says how to get
 # one, so that no test quietly boots ~/.wine.
 if [ -z "${WINEPREFIX:-}" ] || [ ! -d "$WINEPREFIX/drive_c/windows" ]; then
-    echo "tests/wine/run.sh: no booted Wine prefix in WINEPREFIX; run the tests through tests/wine/ctest.sh" >&2
+    echo "tests/wine/run.sh: no booted Wine prefix in WINEPREFIX; run the tests inside tests/wine/session.sh" >&2
     exit 125
 fi
 # The 64-bit loader itself: Debian's wine script would warn, on every run, that there is no

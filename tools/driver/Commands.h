@@ -17,7 +17,8 @@ struct Command {
 
 std::span<const Command> NumericCommands();
 std::span<const Command> ChartCommands();
-// The real main window on Qt's offscreen platform; the toolkit starts with the first "form".
+// The real main window, driven through the backend's automation without a person; the toolkit
+// starts with the first "form".
 std::span<const Command> FormCommands();
 // Ends the window and the toolkit, if they were started; before the driver exits.
 void EndFormSession() noexcept;

@@ -16,8 +16,24 @@ void NoWindow(std::string_view, std::ostream&)
 }
 
 constexpr Command commands[] = {
-    {"form", NoWindow}, {"set", NoWindow},   {"click", NoWindow},
-    {"get", NoWindow},  {"state", NoWindow}, {"form-raster", NoWindow},
+    {"form", NoWindow},
+    {"set", NoWindow},
+    {"click", NoWindow},
+    {"key", NoWindow},
+    {"get", NoWindow},
+    {"state", NoWindow},
+    {"form-raster", NoWindow},
+    {"focus", NoWindow},
+    {"hint", NoWindow},
+    {"accessible", NoWindow},
+    {"extent", NoWindow},
+    {"clipboard", NoWindow},
+    {"put-clipboard", NoWindow},
+    {"save-answer", NoWindow},
+    {"raster-digest", NoWindow},
+    {"screen", NoWindow},
+    {"png-size", NoWindow},
+    {"layout", NoWindow},
 };
 
 } // namespace

@@ -2,19 +2,31 @@
 // the tests and tools of this backend ask for.
 
 #include "platform/controls/Automation.h"
+#include "platform/controls/qt/Ink.h"
 #include "platform/controls/qt/Native.h"
 #include "platform/controls/qt/QtControls.h"
 #include "platform/controls/qt/Text.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
@@ -53,7 +65,11 @@ struct Session::Native {
     Native(std::string_view programName, std::function<void(std::string_view)> onWarning)
         : program(programName)
     {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // The offscreen platform, with the screens of its configuration file where a test names
+        // one ("offscreen:configfile=...").
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        if (platform == nullptr || std::string_view(platform).substr(0, 9) != "offscreen")
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::unsetenv("QT_QPA_PLATFORMTHEME");
         ::unsetenv("QT_STYLE_OVERRIDE");
         // A folder of the session's own: Qt asks for the runtime directory when it starts and
@@ -132,7 +148,8 @@ struct BoxCatcher::Native {
     void Check(BoxCatcher& owner)
     {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
+        // A file dialog's own question is the dialog's answer's to give (SaveDialogAnswer).
+        if (box == nullptr || !box->isVisible() || qobject_cast<QFileDialog*>(box->parentWidget()) != nullptr)
             return;
         shown.push_back({box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->standardButtons(),
                          box->windowModality(), box->size()});
@@ -153,6 +170,156 @@ BoxCatcher::BoxCatcher()
 }
 
 BoxCatcher::~BoxCatcher() = default;
+
+void Press(TForm& form, Keystroke keystroke)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (keystroke.control)
+        modifiers |= Qt::ControlModifier;
+    if (keystroke.shift)
+        modifiers |= Qt::ShiftModifier;
+    Qt::Key key = Qt::Key_unknown;
+    switch (keystroke.key) {
+    case Key::Tab: key = keystroke.shift ? Qt::Key_Backtab : Qt::Key_Tab; break;
+    case Key::Enter: key = Qt::Key_Return; break;
+    case Key::Space: key = Qt::Key_Space; break;
+    case Key::Escape: key = Qt::Key_Escape; break;
+    case Key::KeypadDecimal:
+        key = Qt::Key_Period;
+        modifiers |= Qt::KeypadModifier;
+        break;
+    case Key::Letter: key = static_cast<Qt::Key>(Qt::Key_A + (keystroke.letter - 'A')); break;
+    }
+    QWidget* window = QtWidget(&form);
+    // Keys reach the active window only; the offscreen platform has no window manager to give
+    // the activation back when a dialog over the window closes, as a desktop's does.
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    QWidget* focus = window->focusWidget();
+    // As the keyboard delivers it: the short cuts first, then the widget with the focus.
+    QTest::keyClick(focus != nullptr ? focus : window, key, modifiers);
+}
+
+std::string ClipboardText()
+{
+    QString text = QGuiApplication::clipboard()->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return FromQString(text);
+}
+
+AccessibleView Accessible(const TControl& control)
+{
+    QWidget* widget = QtWidget(&control);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(widget->window());
+    AccessibleView view;
+    if (accessible == nullptr || window == nullptr)
+        return view;
+    view.announced = window->indexOfChild(accessible) >= 0;
+    view.name = FromQString(accessible->text(QAccessible::Name));
+    view.description = FromQString(accessible->text(QAccessible::Description));
+    return view;
+}
+
+namespace {
+
+// Along one axis of a control that shows device pixels [shownStart, shownEnd) of a text whose
+// pixels span [inkStart, inkEnd): what it needs beyond what it shows on either side.
+int Beyond(int shownStart, int shownEnd, int inkStart, int inkEnd)
+{
+    return std::max(shownStart - inkStart, 0) + std::max(inkEnd - shownEnd, 0);
+}
+
+} // namespace
+
+// The text's pixels painted as the control paints them, at the device pixels of its window where
+// it stands, against what shows of them: a label's lines at its own width when it wraps, every
+// line whole otherwise; a button's caption centred in the room its style leaves inside its frame.
+// Where the whole text shows, it needs as much as reaches from the control's top left to its
+// last pixels; where any of it is cut, more than the control has: its size and every pixel
+// beyond either edge, or, cut inside the control by its own layout, the columns cut.
+TextExtent MeasureText(const TControl& control)
+{
+    QWidget* widget = QtWidget(&control);
+    const qreal ratio = widget->devicePixelRatioF();
+    const QRect shown = QtBackend::VisibleDeviceRect(*widget);
+    QtBackend::PaintedText text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        text = QtBackend::LabelText(*label);
+    } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+        if (button->style()->styleHint(QStyle::SH_UnderlineShortcut, &option, button) == 0)
+            flags |= Qt::TextHideMnemonic;
+        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        text = {button->text(), button->font(), flags, contents.translated(button->mapTo(button->window(), QPoint())), false, {}};
+    } else {
+        return {shown.width(), shown.height(), 0, 0};
+    }
+    const QtBackend::TextInk whole(text, ratio);
+    const QRect ink = whole.Bounds();
+    if (ink.isNull())
+        return {shown.width(), shown.height(), 0, 0};
+    const QRect cut = QtBackend::TextInk(text, ratio, shown).Missing(whole);
+    if (cut.isNull())
+        return {shown.width(), shown.height(), ink.right() + 1 - shown.left(), ink.bottom() + 1 - shown.top()};
+    int beyondWidth = Beyond(shown.left(), shown.right() + 1, ink.left(), ink.right() + 1);
+    const int beyondHeight = Beyond(shown.top(), shown.bottom() + 1, ink.top(), ink.bottom() + 1);
+    if (beyondWidth == 0 && beyondHeight == 0)
+        beyondWidth = cut.width();
+    return {shown.width(), shown.height(), shown.width() + beyondWidth, shown.height() + beyondHeight};
+}
+
+// Answers the file dialog from inside its own modal loop, as the box catcher does the error box,
+// and says yes to its question whether to replace a file that is there: the person chose it.
+struct SaveDialogAnswer::Native {
+    explicit Native(SaveDialogAnswer& owner)
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this, &owner] { Check(owner); });
+        timer.start();
+    }
+
+    void Check(SaveDialogAnswer& owner)
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        if (auto* question = qobject_cast<QMessageBox*>(modal); question != nullptr && question->parentWidget() == answered) {
+            if (QAbstractButton* yes = question->button(QMessageBox::Yes))
+                yes->click();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr || dialog == answered)
+            return;
+        answered = dialog;
+        const QStringList selected = dialog->selectedFiles();
+        owner.RecordOffered().push_back(selected.isEmpty() ? std::string() : FromQString(QFileInfo(selected.front()).fileName()));
+        if (owner.Path().empty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(ToQString(owner.Path()));
+        // As the Save button does, once this returns: its question runs a loop of its own.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    }
+
+    QTimer timer;
+    QPointer<QFileDialog> answered;  // the dialog being answered, until it closes
+};
+
+SaveDialogAnswer::SaveDialogAnswer(std::string path)
+    : m_path(std::move(path))
+    , m_native(std::make_unique<Native>(*this))
+{
+}
+
+SaveDialogAnswer::~SaveDialogAnswer() = default;
 
 } // namespace Automation
 

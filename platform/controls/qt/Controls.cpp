@@ -1,8 +1,10 @@
 // The controls on Qt 6 Widgets: each a widget, child of its form's window.
 
+#include "platform/controls/qt/Ink.h"
 #include "platform/controls/qt/Native.h"
 #include "platform/controls/qt/Text.h"
 
+#include "platform/controls/Conventions.h"
 #include "platform/controls/Readability.h"
 #include "platform/numeric/Conversions.h"
 #include "platform/numeric/Utf8.h"
@@ -20,16 +22,18 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
-// The menus' texts, in the program's language.
-constexpr auto CopyCommand = "Копировать";
-constexpr auto SelectAllCommand = "Выделить всё";
+// The fixed captions of labels and buttons are drawn in their font alone: it has every glyph of
+// them (the font test checks it), so Qt need not look up fallback fonts for each script they
+// use, nor load a font engine per script, as it does for text that may need another font.
+constexpr QFont::StyleStrategy FixedTextStrategy = QFont::NoFontMerging;
 
 // A command of the control's context menu, whose key works while the control has the focus.
 template <typename Run>
-void AddCommand(QWidget* control, const char* text, QKeySequence::StandardKey key, Run run)
+void AddCommand(QWidget* control, std::string_view text, QKeySequence::StandardKey key, Run run)
 {
     auto* command = new QAction(ToQString(text), control);
     command->setShortcut(key);
@@ -49,14 +53,14 @@ QWidget* Window(const TForm& form) { return form.GetNative().window.get(); }
 // What every control takes from its row once its widget exists: its name, the name a screen
 // reader gives it, and no focus by Tab outside the Tab cycle.
 template <typename Widget>
-std::unique_ptr<TControl::Native> Adopt(Widget* widget, const TControlDescription& row)
+TControl::NativePointer Adopt(Widget* widget, const TControlDescription& row)
 {
     widget->setObjectName(ToQString(row.name));
     if (!row.options.accessibleName.empty())
         widget->setAccessibleName(ToQString(row.options.accessibleName));
     if (row.tabOrder == NoTabStop)
         widget->setFocusPolicy(WithoutTabFocus(widget->focusPolicy()));
-    return std::make_unique<TControl::Native>(widget);
+    return TControl::NativePointer(new TControl::Native(widget));
 }
 
 template <typename Widget>
@@ -122,13 +126,7 @@ void QtBackend::InstallAccessibility()
 
 // --- TControl -------------------------------------------------------------------------------
 
-TControl::TControl(std::string_view name, std::unique_ptr<Native> native)
-    : m_name(name)
-    , m_native(std::move(native))
-{
-}
-
-TControl::~TControl() = default;
+void TControl::DestroyNative::operator()(Native* native) const noexcept { delete native; }
 
 TBounds TControl::Bounds() const
 {
@@ -162,6 +160,7 @@ namespace QtBackend {
 Label::Label(QWidget* parent, const TControlDescription& row)
     : QLabel(parent)
     , m_decorative(row.options.decorative)
+    , m_row(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -169,11 +168,14 @@ Label::Label(QWidget* parent, const TControlDescription& row)
     setAutoFillBackground(!row.options.transparent);
     if (row.options.selectable)
         MakeSelectable();
-    if (row.options.bold) {
-        QFont bold = font();
-        bold.setBold(true);
-        setFont(bold);
-    }
+    QFont own = font();
+    own.setBold(row.options.bold);
+    // A selectable label shows the numbers of a calculation, in the locale's notation, whose
+    // separator may be a character the font lacks; the others keep their fixed captions, every
+    // glyph of which the font has.
+    if (!row.options.selectable)
+        own.setStyleStrategy(FixedTextStrategy);
+    setFont(own);
     setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
     SetCaption(row.text);
 }
@@ -182,11 +184,11 @@ void Label::MakeSelectable()
 {
     // Selectable by the mouse only: the label takes the focus by a click, never by Tab.
     setTextInteractionFlags(Qt::TextSelectableByMouse);
-    AddCommand(this, CopyCommand, QKeySequence::Copy, [this] {
+    AddCommand(this, CopyCommandCaption, QKeySequence::Copy, [this] {
         if (hasSelectedText())
             QGuiApplication::clipboard()->setText(selectedText());
     });
-    AddCommand(this, SelectAllCommand, QKeySequence::SelectAll,
+    AddCommand(this, SelectAllCommandCaption, QKeySequence::SelectAll,
                [this] { setSelection(0, static_cast<int>(text().size())); });
 }
 
@@ -196,7 +198,7 @@ void Label::SetCaption(std::string_view caption)
     // The caption it shows, at the size measured for it in this font: laying it out and
     // painting it again would change nothing. Each calculation with t1 and t2 locked writes
     // the same four axis values again.
-    if (shown == text() && size() == m_autoSize)
+    if (shown == text() && geometry() == m_autoSize)
         return;
     const bool wasAnnounced = Announced();
     setText(shown);
@@ -207,35 +209,63 @@ void Label::SetCaption(std::string_view caption)
     }
 }
 
-bool Label::Announced() const { return !m_decorative && !text().trimmed().isEmpty(); }
+bool Label::Announced() const { return IsAnnounced(m_decorative, FromQString(text())); }
 
 void Label::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
-        m_autoSize = QSize();
+        m_autoSize = QRect();
     QLabel::changeEvent(event);
 }
 
-// Measured as QLabel paints: the height of the laid-out lines, and for a label that does not
-// wrap, the width of its longest line. That width is the sum of the rounded advances, as text
-// on a 96 dpi screen measures, not the layout's rounded-up extent: one pixel less at the right,
-// where the last glyph's side bearing leaves it blank, keeps the tick labels beside the chart
-// off its first column. Spaces count, so a caption of spaces has a width like any other.
+// On a screen of another scale the caption's pixels fall elsewhere.
+bool Label::event(QEvent* event)
+{
+    const bool handled = QLabel::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal && m_autoSize.isValid())
+        AutoSize();
+    return handled;
+}
+
+// The caption's box is measured as QLabel lays it out: the height of the laid-out lines, and
+// for a label that does not wrap, the width of its longest line. That width is the sum of the
+// rounded advances, as text on a 96 dpi screen measures, not the layout's rounded-up extent: one
+// pixel less at the right, where the last glyph's side bearing leaves it blank, keeps the tick
+// labels beside the chart off its first column. Spaces count, so a caption of spaces has a width
+// like any other. Where the caption's pixels reach beyond that box on the screen the label is
+// on (the fraction bar's underscores overhang their advances at both ends; on a scaled screen a
+// glyph's faint edge falls into the device pixel that the box's rounded edge leaves out), the
+// label reaches out as far, its contents margins keeping the caption where the box puts it.
+// A selectable label paints its caption clipped to its contents, so only its right and bottom
+// edges can reach out.
 void Label::AutoSize()
 {
     constexpr int Unbounded = std::numeric_limits<int>::max() / 2;
     const QFontMetrics metrics(font());
-    const int flags = static_cast<int>(alignment().toInt());
-    if (wordWrap()) {
-        resize(width(), metrics.boundingRect(QRect(0, 0, width(), Unbounded), flags | Qt::TextWordWrap, text()).height());
-        m_autoSize = size();
-        return;
+    const int flags = LabelFlags(*this);
+    const QSize laidOut = metrics.boundingRect(QRect(0, 0, wordWrap() ? m_row.width() : Unbounded, Unbounded), flags, text()).size();
+    int width = m_row.width();
+    if (!wordWrap()) {
+        width = 0;
+        for (const QString& line : text().split(QLatin1Char('\n')))
+            width = std::max(width, metrics.horizontalAdvance(line));
     }
-    int widest = 0;
-    for (const QString& line : text().split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    resize(widest, metrics.boundingRect(QRect(0, 0, Unbounded, Unbounded), flags, text()).height());
-    m_autoSize = size();
+    const QPoint windowOffset = parentWidget()->mapTo(window(), QPoint());
+    const QRect box(m_row.topLeft() + windowOffset, QSize(width, laidOut.height()));
+    const qreal ratio = devicePixelRatioF();
+    // Spaces paint nothing, and the axis values are spaces until the first calculation.
+    const QRect ink = text().trimmed().isEmpty() ? QRect() : TextInk({text(), font(), flags, box, false, box}, ratio).Bounds();
+    const Qt::Edges growable = PaintsAsDocument(*this) ? Qt::RightEdge | Qt::BottomEdge
+                                                       : Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+    QRect shown = ink.isNull() ? box : CoveringRect(box, ink, ratio, growable);
+    // Drawn inside margins, the caption is clipped to the contents wherever its layout, rounded
+    // up, is larger than they are: they hold all of it.
+    if (shown.left() < box.left() || shown.top() < box.top())
+        shown |= QRect(box.topLeft(), laidOut);
+    // A wrapping label keeps its width for its lines; the others' contents reach its right edge.
+    setContentsMargins(box.left() - shown.left(), box.top() - shown.top(), wordWrap() ? shown.right() - box.right() : 0, 0);
+    setGeometry(shown.translated(-windowOffset));
+    m_autoSize = geometry();
 }
 
 } // namespace QtBackend
@@ -253,12 +283,29 @@ void TLabel::SetCaption(std::string_view caption) { Shown<QtBackend::Label>(*thi
 
 namespace QtBackend {
 
+namespace {
+
+// The boxes of a form share their field's colour: the search for the grey of their locked text
+// runs once for it, not once a box.
+TColor LockedTextColour(TColor field)
+{
+    static TColor searchedField = 0;
+    static std::optional<TColor> found;
+    if (!found || searchedField != field) {
+        searchedField = field;
+        found = ReadableLockedText(field);
+    }
+    return *found;
+}
+
+} // namespace
+
 Edit::Edit(QWidget* parent)
     : QLineEdit(parent)
 {
     QPalette colours = palette();
     const TColor field = colours.color(QPalette::Disabled, QPalette::Base).rgb() & 0xFFFFFF;
-    colours.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgb(ReadableLockedText(field)));
+    colours.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgb(LockedTextColour(field)));
     setPalette(colours);
 }
 
@@ -321,6 +368,9 @@ Button::Button(QWidget* parent, TButton& owner)
     // focus; no button is ever the default one.
     setAutoDefault(true);
     setDefault(false);
+    QFont own = font();
+    own.setStyleStrategy(FixedTextStrategy);
+    setFont(own);
     connect(this, &QPushButton::clicked, this, [&owner] { CallHandler(owner.OnClick); });
 }
 
@@ -367,7 +417,7 @@ Image::Image(QWidget* parent, TImage& owner)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The copy key works where the picture has the focus, which only a click gives it.
     setFocusPolicy(Qt::ClickFocus);
-    AddCommand(this, CopyCommand, QKeySequence::Copy, [this] { CopyToClipboard(); });
+    AddCommand(this, CopyCommandCaption, QKeySequence::Copy, [this] { CopyToClipboard(); });
 }
 
 void Image::Invalidate()
@@ -407,15 +457,12 @@ QtBackend::Image* NewImage(QWidget* parent, TImage& owner, const TControlDescrip
 
 } // namespace
 
-TImage::TImage(TForm& owner, const TControlDescription& row)
-    : TControl(row.name, Adopt(NewImage(Window(owner), *this, row), row))
-    , m_raster(row.bounds.width, row.bounds.height)
-    , m_canvas(m_raster)
+TControl::NativePointer TImage::CreateNative(TForm& owner, const TControlDescription& row, TImage& image)
 {
-    m_canvas.SetOnChange([this] { Shown<QtBackend::Image>(*this)->Invalidate(); });
+    return Adopt(NewImage(Window(owner), image, row), row);
 }
 
-TImage::~TImage() = default;
+void TImage::Invalidate() { Shown<QtBackend::Image>(*this)->Invalidate(); }
 
 void TImage::AddMenuCommand(std::string_view caption, std::optional<TShortCut> shortCut, TNotifyEvent onExecute)
 {
@@ -425,7 +472,7 @@ void TImage::AddMenuCommand(std::string_view caption, std::optional<TShortCut> s
     // form's, so that it works wherever the focus is, and registering it here as well would
     // make it ambiguous while the picture has the focus.
     if (shortCut)
-        text += QLatin1Char('\t') + QtBackend::KeySequence(*shortCut).toString(QKeySequence::NativeText);
+        text += QLatin1Char('\t') + ToQString(ShortCutText(*shortCut));
     auto* command = new QAction(text, image);
     QObject::connect(command, &QAction::triggered, image, [run = std::move(onExecute)] { CallHandler(run); });
     image->addAction(command);

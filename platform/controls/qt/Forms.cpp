@@ -4,6 +4,7 @@
 #include "platform/controls/qt/Style.h"
 #include "platform/controls/qt/Text.h"
 
+#include "platform/controls/Conventions.h"
 #include "platform/controls/ErrorReport.h"
 #include "platform/numeric/Conversions.h"
 
@@ -20,20 +21,40 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPixmap>
+#include <QResource>
 #include <QSaveFile>
 #include <QShortcut>
 #include <QSpacerItem>
 #include <QStandardPaths>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
-// The pictures of the icon resource, each in its own size; a null icon when there are none.
+// The pictures of the icon resource, each in its own size; a null icon when there are none. Each
+// is a pixmap's pixels after its width and height (IconPixels.cpp), stored uncompressed.
 QIcon MainIcon()
 {
+    constexpr qsizetype HeaderBytes = 8;
     QIcon icon;
     const QDir resource(QStringLiteral(":/MAINICON"));
-    for (const QFileInfo& picture : resource.entryInfoList(QDir::Files, QDir::Name))
-        icon.addFile(picture.filePath());
+    for (const QFileInfo& file : resource.entryInfoList(QDir::Files, QDir::Name)) {
+        const QResource pixels(file.filePath());
+        const auto* data = pixels.data();
+        if (pixels.compressionAlgorithm() != QResource::NoCompression || data == nullptr || pixels.size() < HeaderBytes)
+            continue;
+        const auto width = qFromLittleEndian<quint32>(data);
+        const auto height = qFromLittleEndian<quint32>(data + 4);
+        if (width == 0 || height == 0 || width > 1024 || height > 1024 || pixels.size() != HeaderBytes + qint64{4} * width * height)
+            continue;
+        // Copied into an image of its own: the resource's data need not be aligned as an
+        // image's lines must be.
+        QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+        std::memcpy(picture.bits(), data + HeaderBytes, static_cast<std::size_t>(picture.sizeInBytes()));
+        icon.addPixmap(QPixmap::fromImage(std::move(picture)));
+    }
     return icon;
 }
 
@@ -72,6 +93,8 @@ Form::Form(TForm& owner, const TFormDescription& description)
     // Before the native window exists, so that it is created with its final size hints.
     setFixedSize(description.clientWidth, description.clientHeight);
     move(description.left, description.top);
+    if (::Application != nullptr)
+        setWindowIcon(::Application->GetNative().icon);
 
     QPalette colours = palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -79,6 +102,11 @@ Form::Form(TForm& owner, const TFormDescription& description)
     setPalette(colours);
     setAutoFillBackground(true);
 
+    // The layout asks for the font it was drawn with; where that is missing, the stand-ins.
+    QStringList standIns;
+    for (const std::string_view family : FontStandIns())
+        standIns.push_back(ToQString(family));
+    QFont::insertSubstitutions(ToQString(description.fontFamily), standIns);
     QFont font(ToQString(description.fontFamily));
     font.setPixelSize(description.fontPixelSize);
     setFont(font);
@@ -92,6 +120,16 @@ void Form::closeEvent(QCloseEvent* event)
 }
 
 // --- The application ------------------------------------------------------------------------
+
+// A window takes the application's icon when its native window is created and its own icon
+// right after, and each time the whole set of pictures goes to the window system: while the
+// application has none, the main window's goes there once. Later windows, the error box and
+// the file dialog, take the application's.
+void ShowApplicationIcon()
+{
+    if (::Application != nullptr && QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(::Application->GetNative().icon);
+}
 
 bool Application::event(QEvent* event)
 {
@@ -121,7 +159,6 @@ TForm::NativePointer TForm::CreateNative(TForm& form, const TFormDescription& de
 
 void TForm::DestroyNative::operator()(Native* native) const noexcept { delete native; }
 
-TForm::~TForm() = default;
 
 void TForm::SetTabOrder(std::span<TControl* const> cycle)
 {
@@ -145,6 +182,7 @@ void TForm::Close() { m_native->window->close(); }
 void TForm::Show()
 {
     m_native->window->show();
+    QtBackend::ShowApplicationIcon();
     m_native->window->activateWindow();
 }
 
@@ -192,63 +230,46 @@ void PassMessagesButFontCoverageNotes(QtMsgType type, const QMessageLogContext& 
 
 } // namespace
 
-TApplication::TApplication(int argc, char** argv)
-    : m_native(std::make_unique<Native>(Native{argc > 0 ? 1 : 0, {argc > 0 ? argv[0] : nullptr, nullptr}, {}, {}}))
+TApplication::NativePointer TApplication::CreateNative(int argc, char** argv)
 {
-    assert(Application == nullptr);
+    NativePointer native(new Native{argc > 0 ? 1 : 0, {argc > 0 ? argv[0] : nullptr, nullptr}, {}, {}, {}});
     previousMessageHandler = qInstallMessageHandler(PassMessagesButFontCoverageNotes);
-    m_native->qt = std::make_unique<QtBackend::Application>(m_native->argc, m_native->argv);
+    native->qt = std::make_unique<QtBackend::Application>(native->argc, native->argv);
     // The main form closing ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
     // The look the platform gives, with the boxes' frames drawn once (Style.h).
     QApplication::setStyle(new QtBackend::PanelCachingStyle(QApplication::style()->name()));
-    // The layouts ask for the font they were drawn with; where it is missing, sans fonts with
-    // Cyrillic, which the set-up installs. The narrow one comes first: its widths are close to
-    // the layout font's, so wrapped captions keep the lines they were laid out with.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    m_title = ApplicationTitle(FromQString(QCoreApplication::applicationFilePath()));
-    QApplication::setWindowIcon(MainIcon());
+    native->icon = MainIcon();
     QGuiApplication::setDesktopFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     auto toolkitTexts = std::make_unique<QTranslator>();
     if (toolkitTexts->load(QLocale(QString::fromLatin1(InterfaceLanguage)), QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(toolkitTexts.get());
-        m_native->toolkitTexts = std::move(toolkitTexts);
+        native->toolkitTexts = std::move(toolkitTexts);
     }
-    ReadLocaleDecimalSeparator();
-    Application = this;
+    return native;
 }
 
-TApplication::~TApplication()
+void TApplication::DestroyNative::operator()(Native* native) const noexcept
 {
-    m_forms.clear();
-    m_native->toolkitTexts.reset();
-    m_native->qt.reset();
+    native->toolkitTexts.reset();
+    native->qt.reset();
     qInstallMessageHandler(previousMessageHandler);
-    Application = nullptr;
+    delete native;
 }
 
-void TApplication::Run()
-{
-    if (!m_mainForm)
-        return;
-    m_mainForm->Show();
-    m_native->running = true;
-    QApplication::exec();
-    m_native->running = false;
-}
+std::string TApplication::ExecutablePath() const { return FromQString(QCoreApplication::applicationFilePath()); }
 
-void TApplication::Terminate()
-{
-    if (m_native->running)
-        QApplication::exit(0);
-}
+void TApplication::RunEventLoop() { QApplication::exec(); }
+
+void TApplication::QuitEventLoop() { QApplication::exit(0); }
 
 void TApplication::ShowErrorBox(const std::string& text)
 {
     // Over the main form when it is on the screen, so that the window manager keeps the box
     // above it; modal for the whole application either way.
     QWidget* owner = m_mainForm && m_mainForm->Visible() ? m_mainForm->GetNative().window.get() : nullptr;
+    QtBackend::ShowApplicationIcon();
     QMessageBox box(owner);
     box.setWindowModality(Qt::ApplicationModal);
     box.setIcon(QMessageBox::Critical);
@@ -294,7 +315,7 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     const QString offered = QDir(folder).filePath(suggested);
-    const QString path = QFileDialog::getSaveFileName(owner, ToQString("Сохранить как"), offered, filter);
+    const QString path = QFileDialog::getSaveFileName(owner, ToQString(SaveDialogTitle), offered, filter);
     if (path.isEmpty())
         return false;
     // Written beside the target and renamed over it once complete, so that a failure leaves no
@@ -305,8 +326,7 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
                                 == static_cast<qint64>(contents.size())
                          && file.commit();
     if (!written)
-        throw EFileError("Не удалось сохранить файл «" + FromQString(path) + "»: " + FromQString(file.errorString()));
+        throw EFileError(SaveFailedMessage(FromQString(path), FromQString(file.errorString())));
     return true;
 }
 
-std::string LowerCase(std::string_view text) { return FromQString(ToQString(text).toLower()); }

@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QSize>
 #include <QTranslator>
 #include <QWidget>
@@ -31,7 +33,8 @@ struct TControl::Native {
 
 namespace QtBackend {
 
-// A label that sizes itself to its caption as it is laid out in its font.
+// A label that sizes itself to its caption as it is laid out in its font, and reaches out beyond
+// that box wherever the caption's pixels do on the screen it is on.
 // A screen reader hears of it only while it says something: neither an ornament nor a caption
 // of spaces is read out.
 class Label final : public QLabel {
@@ -43,13 +46,15 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void MakeSelectable();
     void AutoSize();
 
     bool m_decorative;
-    QSize m_autoSize;  // what AutoSize last gave; invalid before it ran and after a font change
+    QRect m_row;       // where its row puts it in its parent: the caption's top left, a wrapping one's width
+    QRect m_autoSize;  // what AutoSize last gave; null before it ran and after a font change
 };
 
 // Disabled, its text stays readable: drawn at 4.5 : 1 or more against the box's background.
@@ -110,6 +115,8 @@ public:
 };
 
 QImage RasterImage(const TRaster& raster);
+// The application's icon as Qt's: from the first window of the program on the screen on.
+void ShowApplicationIcon();
 // How a screen reader sees the backend's widgets, before the first form asks.
 void InstallAccessibility();
 QKeySequence KeySequence(TShortCut shortCut);
@@ -126,5 +133,7 @@ struct TApplication::Native {
     char* argv[2];
     std::unique_ptr<QtBackend::Application> qt;
     std::unique_ptr<QTranslator> toolkitTexts;
-    bool running = false;
+    // The icon resource: each form's window shows it, and the application takes it as its own
+    // once a window of it is on the screen (QtBackend::ShowApplicationIcon).
+    QIcon icon;
 };

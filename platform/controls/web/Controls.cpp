@@ -1,7 +1,9 @@
 // The controls on the page's own elements: each an element in its form's client area, placed at
-// its row's client coordinates (Page.js, style.css).
+// its row's client coordinates (PageControls.js, PagePicture.js, style.css).
 
 #include "platform/controls/web/Native.h"
+
+#include "platform/controls/Conventions.h"
 
 #include <emscripten.h>
 
@@ -19,21 +21,23 @@ Element ElementOf(const TControl& control) { return control.GetNative().element;
 
 // What every control takes from its row once its element exists: its name, the name a screen
 // reader gives it, and no focus by Tab outside the Tab cycle (the form orders the cycle).
-std::unique_ptr<TControl::Native> Adopt(Element element, const TControlDescription& row)
+TControl::NativePointer Adopt(Element element, const TControlDescription& row)
 {
     page_set_name(element, row.name.data(), row.name.size());
     if (!row.options.accessibleName.empty())
         page_set_accessible_name(element, row.options.accessibleName.data(), row.options.accessibleName.size());
     if (row.tabOrder == NoTabStop)
         page_set_tab_order(element, NoTabStop);
-    return std::make_unique<TControl::Native>(element);
+    return TControl::NativePointer(new TControl::Native(element));
 }
 
-Element NewElement(const TForm& owner, ElementKind kind, const TControlDescription& row, void* context)
+// The kind's element at the row's place: page_label_create, page_edit_create and the others.
+template <typename... Context>
+Element NewElement(int (*create)(int, int, int, int, int, Context...), const TForm& owner, const TControlDescription& row,
+                   Context... context)
 {
     const TBounds& bounds = row.bounds;
-    return page_control_create(FormElement(owner), static_cast<int>(kind), bounds.left, bounds.top, bounds.width,
-                               bounds.height, context);
+    return create(FormElement(owner), bounds.left, bounds.top, bounds.width, bounds.height, context...);
 }
 
 void SetText(Element element, std::string_view text) { page_set_text(element, text.data(), text.size()); }
@@ -47,13 +51,7 @@ std::string Text(Element element)
 
 // --- TControl -------------------------------------------------------------------------------
 
-TControl::TControl(std::string_view name, std::unique_ptr<Native> native)
-    : m_name(name)
-    , m_native(std::move(native))
-{
-}
-
-TControl::~TControl() = default;
+void TControl::DestroyNative::operator()(Native* native) const noexcept { delete native; }
 
 TBounds TControl::Bounds() const
 {
@@ -91,7 +89,7 @@ namespace {
 
 Element NewLabel(const TForm& owner, const TControlDescription& row)
 {
-    const Element label = NewElement(owner, ElementKind::Label, row, nullptr);
+    const Element label = NewElement(page_label_create, owner, row);
     page_label_style(label, row.options.bold, row.options.wordWrap, row.options.transparent);
     if (row.options.selectable)
         page_label_selectable(label);
@@ -118,7 +116,7 @@ namespace {
 
 Element NewEdit(const TForm& owner, const TControlDescription& row)
 {
-    const Element edit = NewElement(owner, ElementKind::Edit, row, nullptr);
+    const Element edit = NewElement(page_edit_create, owner, row);
     SetText(edit, row.text);
     return edit;
 }
@@ -144,7 +142,7 @@ namespace {
 
 Element NewButton(const TForm& owner, TButton& button, const TControlDescription& row)
 {
-    const Element element = NewElement(owner, ElementKind::Button, row, &button);
+    const Element element = NewElement(page_button_create, owner, row, static_cast<void*>(&button));
     SetText(element, row.text);
     return element;
 }
@@ -165,29 +163,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PageClicked(TButton* button) noexcept { Cal
 
 // --- TImage ---------------------------------------------------------------------------------
 
-TImage::TImage(TForm& owner, const TControlDescription& row)
-    : TControl(row.name, Adopt(NewElement(owner, ElementKind::Image, row, this), row))
-    , m_raster(row.bounds.width, row.bounds.height)
-    , m_canvas(m_raster)
+TControl::NativePointer TImage::CreateNative(TForm& owner, const TControlDescription& row, TImage& image)
 {
-    const Element image = ElementOf(*this);
-    page_image_attach(image, m_raster.Bits(), m_raster.Width(), m_raster.Height(), m_raster.BytesPerLine());
-    m_canvas.SetOnChange([image] { page_image_invalidate(image); });
+    const Element element = NewElement(page_image_create, owner, row);
+    const TRaster& raster = image.Raster();
+    const std::string copyKeys = ShortCutText({.letter = 'C', .control = true});
+    page_image_attach(element, raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine(), CopyCommandCaption.data(),
+                      CopyCommandCaption.size(), copyKeys.data(), copyKeys.size());
+    return Adopt(element, row);
 }
 
-TImage::~TImage() = default;
+void TImage::Invalidate() { page_image_invalidate(ElementOf(*this)); }
 
 void TImage::AddMenuCommand(std::string_view caption, std::optional<TShortCut> shortCut, TNotifyEvent onExecute)
 {
-    // The short cut as the menu shows it, beside the command: "Ctrl+Shift+S".
-    std::string keys;
-    if (shortCut) {
-        if (shortCut->control)
-            keys += "Ctrl+";
-        if (shortCut->shift)
-            keys += "Shift+";
-        keys += shortCut->letter;
-    }
+    // The short cut as the menu shows it, beside the command.
+    const std::string keys = shortCut ? ShortCutText(*shortCut) : std::string();
     std::vector<TNotifyEvent>& commands = GetNative().commands;
     commands.push_back(std::move(onExecute));
     page_image_add_menu_command(ElementOf(*this), caption.data(), caption.size(), keys.data(), keys.size(), this,
@@ -207,7 +198,7 @@ namespace {
 
 Element NewBevel(const TForm& owner, const TControlDescription& row)
 {
-    const Element bevel = NewElement(owner, ElementKind::Bevel, row, nullptr);
+    const Element bevel = NewElement(page_bevel_create, owner, row);
     page_bevel_style(bevel, row.options.lowered);
     return bevel;
 }

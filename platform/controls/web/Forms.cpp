@@ -2,6 +2,7 @@
 
 #include "platform/controls/web/Native.h"
 
+#include "platform/controls/Conventions.h"
 #include "platform/controls/ErrorReport.h"
 #include "platform/numeric/Conversions.h"
 
@@ -17,24 +18,26 @@ using namespace WebBackend;
 
 namespace {
 
-// Where the layout's font is missing, as it is on most systems: its successor on Windows, then
-// narrow sans fonts, whose widths are close to the layout font's so that wrapped captions keep
-// the lines they were laid out with, then the common sans fonts with Cyrillic.
-constexpr std::string_view FontStandIns
-    = R"("Microsoft Sans Serif", "Liberation Sans Narrow", "Arial Narrow", "Liberation Sans", Arial, Helvetica, "DejaVu Sans", sans-serif)";
-
-// The family as a CSS string, then the stand-ins.
-std::string FontStack(std::string_view family)
+// A family as a CSS string.
+std::string Quoted(std::string_view family)
 {
-    std::string stack = "\"";
+    std::string quoted = "\"";
     for (const char c : family) {
         if (c == '"' || c == '\\')
-            stack += '\\';
-        stack += c;
+            quoted += '\\';
+        quoted += c;
     }
-    stack += "\", ";
-    stack += FontStandIns;
-    return stack;
+    return quoted + '"';
+}
+
+// The family, then the stand-ins every backend asks for where it is missing, and last the
+// browser's own sans font.
+std::string FontStack(std::string_view family)
+{
+    std::string stack = Quoted(family);
+    for (const std::string_view standIn : FontStandIns())
+        stack += ", " + Quoted(standIn);
+    return stack + ", sans-serif";
 }
 
 } // namespace
@@ -52,7 +55,6 @@ TForm::NativePointer TForm::CreateNative(TForm& form, const TFormDescription& de
 
 void TForm::DestroyNative::operator()(Native* native) const noexcept { delete native; }
 
-TForm::~TForm() = default;
 
 void TForm::SetTabOrder(std::span<TControl* const> cycle)
 {
@@ -93,7 +95,7 @@ void TForm::AddShortCut(TShortCut shortCut, TNotifyEvent onExecute)
                             static_cast<int>(m_native->shortCuts.size() - 1));
 }
 
-// Drawn again by the page from its layout (Page.js): a page cannot read its pixels off the screen.
+// Drawn again by the page from its layout (PageSnapshot.js): a page cannot read its pixels off the screen.
 TRaster TForm::Snapshot(TBounds area) const
 {
     std::array<int, 2> size{};
@@ -137,49 +139,36 @@ void EndProgram(TApplication::Native& native)
 
 } // namespace
 
-// The program's name is the page's setting thisProgram, "operator-reliability" (page.js).
-TApplication::TApplication(int argc, char** argv)
-    : m_native(std::make_unique<Native>())
+TApplication::NativePointer TApplication::CreateNative(int argc, char** argv)
 {
-    assert(Application == nullptr);
-    m_title = ApplicationTitle(argc > 0 && argv[0] != nullptr ? argv[0] : "");
-    ReadLocaleDecimalSeparator();
+    NativePointer native(new Native);
+    // The program's name is the page's setting thisProgram, "operator-reliability" (page.js).
+    native->program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     page_watch_language(true);
-    Application = this;
+    return native;
 }
 
-// Reached only when the program ends without running the loop: a form that failed to start.
-TApplication::~TApplication()
+// Reached only when the program ends without running the loop (a form that failed to start),
+// or for an automation session's application.
+void TApplication::DestroyNative::operator()(Native* native) const noexcept
 {
-    m_forms.clear();
-    EndProgram(*m_native);
-    Application = nullptr;
+    EndProgram(*native);
+    delete native;
 }
+
+std::string TApplication::ExecutablePath() const { return m_native->program; }
 
 // A page cannot wait for events in a loop of its own: the browser's event loop is the loop, and
-// every event comes in through a listener of Page.js, which calls the program's entries. So Run
-// shows the main form and hands the program to the browser without returning:
-// emscripten_exit_with_live_runtime unwinds to the page by a JavaScript exception, which runs
-// no C++ destructor and leaves the stack pointer below main's frame. main never returns, its
-// application object stays where it is with the forms it owns, and the runtime stays alive for
-// the listeners. When the main form closes, Terminate tells the page that the program is over;
-// the page drops the whole instance and starts a new one on request.
-void TApplication::Run()
-{
-    if (!m_mainForm)
-        return;
-    m_mainForm->Show();
-    m_native->running = true;
-    emscripten_exit_with_live_runtime();
-}
+// every event comes in through a listener of the page, which calls the program's entries. So the
+// program is handed to the browser without returning: emscripten_exit_with_live_runtime unwinds
+// to the page by a JavaScript exception, which runs no C++ destructor and leaves the stack
+// pointer below main's frame. main never returns, its application object stays where it is with
+// the forms it owns, and the runtime stays alive for the listeners. When the main form closes,
+// Terminate tells the page that the program is over; the page drops the whole instance and
+// starts a new one on request.
+void TApplication::RunEventLoop() { emscripten_exit_with_live_runtime(); }
 
-void TApplication::Terminate()
-{
-    if (!m_native->running)
-        return;
-    m_native->running = false;
-    EndProgram(*m_native);
-}
+void TApplication::QuitEventLoop() { EndProgram(*m_native); }
 
 void TApplication::ShowErrorBox(const std::string& text)
 {
@@ -207,11 +196,4 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
 {
     page_save_file(suggestedName.data(), suggestedName.size(), contents.data(), contents.size());
     return true;
-}
-
-std::string LowerCase(std::string_view text)
-{
-    return ReadText([text](char* buffer, std::size_t capacity) {
-        return page_lower_case(text.data(), text.size(), buffer, capacity);
-    });
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 // The web backend's own part of each control, form and application object: the page's elements
-// that show them, by their numbers in Page.js. Internal to the backend.
+// that show them, by the handles the page numbers them with. Internal to the backend.
 
 #include "platform/controls/Forms.h"
 #include "platform/controls/web/Page.h"
 
+#include <string>
 #include <vector>
 
 // Every control is one element in its form's client area; the control owns it.
@@ -16,7 +17,7 @@ struct TControl::Native {
     Native& operator=(const Native&) = delete;
 
     WebBackend::Element element;
-    std::vector<TNotifyEvent> commands;  // a picture's menu commands, by the index Page.js calls back with
+    std::vector<TNotifyEvent> commands;  // a picture's menu commands, by the index the page calls back with
 };
 
 struct TForm::Native {
@@ -26,10 +27,10 @@ struct TForm::Native {
     Native& operator=(const Native&) = delete;
 
     WebBackend::Element element;
-    std::vector<TNotifyEvent> shortCuts;  // by the index Page.js calls back with
+    std::vector<TNotifyEvent> shortCuts;  // by the index the page calls back with
 };
 
 struct TApplication::Native {
-    bool running = false;  // Run has handed the program to the page's event loop
+    std::string program;  // the path the page gave as the program's
     bool ended = false;    // the page has been told that the program is over
 };

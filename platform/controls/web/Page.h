@@ -1,7 +1,7 @@
 #pragma once
 
-// The crossing between the web backend and the page: the functions of Page.js, which Emscripten
-// links into the program, and the C++ side of their texts. Internal to the backend.
+// The crossing between the web backend and the page: the functions of the Page*.js files, which
+// Emscripten links into the program, and the C++ side of their texts. Internal to the backend.
 //
 // Elements are numbered; 0 is none. Texts cross as UTF-8 with their length in bytes; a text
 // coming back is written into a buffer the caller gives, and its whole length returned, so that
@@ -15,9 +15,6 @@
 namespace WebBackend {
 
 using Element = int;
-
-// The kinds page_control_create makes, in the order Page.js numbers them.
-enum class ElementKind : int { Label = 0, Edit = 1, Button = 2, Image = 3, Bevel = 4 };
 
 } // namespace WebBackend
 
@@ -33,7 +30,12 @@ void page_form_add_short_cut(int form, int letter, int control, int shift, void*
 void page_form_snapshot(int form, int left, int top, int width, int height, int* size);
 void page_form_snapshot_copy(std::uint32_t* words);
 
-int page_control_create(int form, int kind, int left, int top, int width, int height, void* context);
+// Each kind's element on the form at the client coordinates; `context` comes back with its events.
+int page_label_create(int form, int left, int top, int width, int height);
+int page_edit_create(int form, int left, int top, int width, int height);
+int page_button_create(int form, int left, int top, int width, int height, void* context);
+int page_image_create(int form, int left, int top, int width, int height);
+int page_bevel_create(int form, int left, int top, int width, int height);
 void page_destroy(int element);
 void page_set_name(int element, const char* name, std::size_t length);
 void page_set_text(int element, const char* text, std::size_t length);
@@ -55,7 +57,8 @@ void page_set_accessible_description(int element, const char* text, std::size_t 
 std::size_t page_accessible_description(int element, char* buffer, std::size_t capacity);
 void page_set_labelled_by(int control, int label);
 
-void page_image_attach(int element, const std::uint8_t* bits, int width, int height, int bytesPerLine);
+void page_image_attach(int element, const std::uint8_t* bits, int width, int height, int bytesPerLine, const char* copyCaption,
+                       std::size_t copyCaptionLength, const char* copyKeys, std::size_t copyKeysLength);
 void page_image_invalidate(int element);
 void page_image_add_menu_command(int element, const char* caption, std::size_t captionLength, const char* shortCut,
                                  std::size_t shortCutLength, void* image_context, int index);
@@ -63,7 +66,6 @@ void page_image_add_menu_command(int element, const char* caption, std::size_t c
 void page_show_error(const char* caption, std::size_t captionLength, const char* text, std::size_t textLength);
 std::size_t page_locale_decimal(char* buffer, std::size_t capacity);
 void page_watch_language(int watch);
-std::size_t page_lower_case(const char* text, std::size_t length, char* buffer, std::size_t capacity);
 void page_copy_text(const char* text, std::size_t length);
 void page_save_file(const char* name, std::size_t nameLength, const std::uint8_t* contents, std::size_t size);
 void page_program_end();
@@ -72,7 +74,7 @@ void page_program_end();
 
 namespace WebBackend {
 
-// A text that Page.js writes into a buffer, read whole.
+// A text that the page writes into a buffer, read whole.
 template <typename Write>
 std::string ReadText(Write write)
 {

@@ -84,6 +84,7 @@ IAccPropServices* AnnotationService()
 void Annotate(TControl::Native& part, AccessibleText which, std::string_view text)
 {
     const Property& property = which == AccessibleText::Name ? Properties[0] : Properties[1];
+    (which == AccessibleText::Name ? part.toldName : part.toldDescription) = text;
     if (text.empty()) {
         Clear(part, property);
     } else {

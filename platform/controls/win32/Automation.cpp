@@ -1,12 +1,14 @@
-// The controls driven without a person on the Win32 API, and the Win32-only access that the
-// tests and tools of this backend ask for.
+// The controls driven without a person on the Win32 API: the session, the event loop's work,
+// clicks and keys as a person makes them, the clipboard as another program reads it, and the
+// Win32-only access that the tests and tools of this backend ask for. The dialogs a person
+// answers are in AutomationDialogs.cpp, what a screen reader and the eye see in
+// AutomationViews.cpp.
 
 #include "platform/controls/Automation.h"
 #include "platform/controls/win32/Native.h"
 #include "platform/controls/win32/Text.h"
 #include "platform/controls/win32/Win32Controls.h"
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -18,11 +20,20 @@ struct Session::Native {
         : program(programName)
         , warnings(std::move(onWarning))
     {
+        current = this;
     }
+    ~Native() { current = nullptr; }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
 
     std::string program;
     char* argv[2] = {program.data(), nullptr};
     std::function<void(std::string_view)> warnings;
+    // The system's clipboard is everybody's: what it held before the session began is not the
+    // session's, which starts with an empty one, as a session of its own would.
+    DWORD clipboardAtStart = GetClipboardSequenceNumber();
+
+    static inline Native* current = nullptr;
 };
 
 // The session's forms are real windows that Show keeps off the screen: every message a person's
@@ -42,8 +53,18 @@ Session::~Session()
 
 void ProcessEvents() { Win32Backend::DispatchWaiting(); }
 
-// The mouse's press and release, as the button itself takes them: nothing for a disabled one.
-void Click(TButton& button) { SendMessageW(button.GetNative().window, BM_CLICK, 0, 0); }
+// The mouse's press and release as the button shows them, then its command to the form, as the
+// button itself sends it: nothing for a disabled one. The focus stays where it was, as a scripted
+// click of the other toolkits leaves it (the button's own BM_CLICK would take it).
+void Click(TButton& button)
+{
+    HWND window = button.GetNative().window;
+    if (!IsWindowEnabled(window))
+        return;
+    SendMessageW(window, BM_SETSTATE, TRUE, 0);
+    SendMessageW(window, BM_SETSTATE, FALSE, 0);
+    SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), BN_CLICKED), reinterpret_cast<LPARAM>(window));
+}
 
 bool ShowActive(TForm& form)
 {
@@ -66,114 +87,106 @@ bool ShowActive(TForm& form)
 
 namespace {
 
-std::wstring WindowText(HWND window)
+WORD VirtualKey(const Keystroke& keystroke)
 {
-    std::wstring text(static_cast<std::size_t>(std::max(GetWindowTextLengthW(window), 0)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(std::max(GetWindowTextW(window, text.data(), static_cast<int>(text.size())), 0)));
-    return text;
+    switch (keystroke.key) {
+    case Key::Tab: return VK_TAB;
+    case Key::Enter: return VK_RETURN;
+    case Key::Space: return VK_SPACE;
+    case Key::Escape: return VK_ESCAPE;
+    case Key::KeypadDecimal: return VK_DECIMAL;
+    case Key::Letter: return static_cast<WORD>(keystroke.letter);
+    }
+    return 0;
 }
 
-std::wstring ClassName(HWND window)
+// The window a key goes to: the one with the focus while the form is active, the control the
+// form gives the focus to otherwise (a session's form is never activated), the form itself when
+// no control has it.
+HWND KeyTarget(const TForm& form)
 {
-    std::array<wchar_t, 64> name{};
-    const int length = GetClassNameW(window, name.data(), static_cast<int>(name.size()));
-    return std::wstring(name.data(), static_cast<std::size_t>(std::max(length, 0)));
+    HWND window = form.GetNative().window;
+    HWND focus = GetFocus();
+    if (focus != nullptr && GetAncestor(focus, GA_ROOT) == window)
+        return focus;
+    const TControl* active = form.ActiveControl();
+    return active != nullptr ? active->GetNative().window : window;
 }
 
-// The message box's static text; its control has the identifier -1 in the system's template.
-constexpr int MessageTextId = 0xFFFF;
+// The key's message as the keyboard's driver posts it: one press, the key's scan code, and for
+// the release the previous state down and the transition up.
+LPARAM KeyData(WORD virtualKey, bool release)
+{
+    const auto scanCode = static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    LPARAM data = 1 | scanCode << 16;
+    if (release)
+        data |= LPARAM{1} << 30 | LPARAM{1} << 31;
+    return data;
+}
+
+// Each message waiting and what it sets off, the modal loops of error boxes and dialogs included,
+// through the loop's own PreTranslate and the window procedures.
+void Deliver(HWND target, UINT message, WORD virtualKey)
+{
+    PostMessageW(target, message, virtualKey, KeyData(virtualKey, message == WM_KEYUP));
+    Win32Backend::DispatchWaiting();
+}
 
 } // namespace
 
-// A hook of the thread's window procedures sees the box the moment its dialog procedure has
-// filled it in, inside the box's own modal loop, and posts it the click of its OK button.
-struct BoxCatcher::Native {
-    explicit Native(BoxCatcher& owner)
-        : catcher(owner)
-    {
-        current = this;
-        hook = SetWindowsHookExW(WH_CALLWNDPROCRET, Returned, nullptr, GetCurrentThreadId());
-    }
-
-    ~Native()
-    {
-        if (hook != nullptr)
-            UnhookWindowsHookEx(hook);
-        current = nullptr;
-    }
-
-    Native(const Native&) = delete;
-    Native& operator=(const Native&) = delete;
-
-    static LRESULT CALLBACK Returned(int code, WPARAM wParam, LPARAM lParam) noexcept
-    {
-        const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (code == HC_ACTION && current != nullptr && call->message == WM_INITDIALOG) {
-            HWND window = call->hwnd;
-            if (ClassName(window) == L"#32770" && std::ranges::find(current->seen, window) == current->seen.end())
-                current->Record(window);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    void Record(HWND box)
-    {
-        seen.push_back(box);
-        Win32ShownBox shown{};
-        shown.caption = FromWide(WindowText(box));
-        shown.windowClass = FromWide(ClassName(box));
-        GetWindowRect(box, &shown.frame);
-        GetClientRect(box, &shown.client);
-        MapWindowPoints(box, HWND_DESKTOP, reinterpret_cast<POINT*>(&shown.client), 2);
-        if (HWND text = GetDlgItem(box, MessageTextId)) {
-            shown.text = FromWide(WindowText(text));
-            GetWindowRect(text, &shown.textFrame);
-        }
-        shown.owner = GetWindow(box, GW_OWNER);
-        HWND form = ::Application != nullptr && ::Application->MainForm() != nullptr
-                        ? ::Application->MainForm()->GetNative().window
-                        : shown.owner;
-        shown.ownerDisabled = form != nullptr && !IsWindowEnabled(form);
-        HICON stop = LoadIconW(nullptr, MAKEINTRESOURCEW(32513));  // IDI_HAND, shared
-        HWND ok = nullptr;
-        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-            const std::wstring name = ClassName(child);
-            const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
-            if (name == L"Static" || name == L"STATIC") {
-                if ((style & SS_TYPEMASK) == SS_ICON
-                    && reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == stop)
-                    shown.stopIcon = true;
-            } else if ((name == L"Button" || name == L"BUTTON") && (style & WS_VISIBLE) != 0) {
-                shown.buttons.push_back(GetDlgCtrlID(child));
-                RECT button;
-                GetWindowRect(child, &button);
-                shown.buttonFrames.push_back(button);
-                if (GetDlgCtrlID(child) == IDOK)
-                    ok = child;
-            }
-        }
-        shownBoxes.push_back(shown);
-        catcher.Record().push_back({shown.caption, shown.text});
-        if (ok != nullptr)
-            PostMessageW(ok, BM_CLICK, 0, 0);
-        else
-            PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-    }
-
-    static inline Native* current = nullptr;
-
-    BoxCatcher& catcher;
-    HHOOK hook = nullptr;
-    std::vector<HWND> seen;
-    std::vector<Win32ShownBox> shownBoxes;
-};
-
-BoxCatcher::BoxCatcher()
-    : m_native(std::make_unique<Native>(*this))
+// Posted, as the keyboard's input arrives, to the window with the focus, with the modifiers held
+// in the thread's keyboard state, which PreTranslate and the controls read as they read a
+// person's: the press (and the character TranslateMessage makes of it) is dispatched before the
+// release is posted, as a person's keys come.
+void Press(TForm& form, Keystroke keystroke)
 {
+    std::array<BYTE, 256> before{};
+    GetKeyboardState(before.data());
+    std::array<BYTE, 256> held = before;
+    const auto hold = [&held](int key, bool down) { held[static_cast<std::size_t>(key)] = down ? 0x80 : 0; };
+    hold(VK_CONTROL, keystroke.control);
+    hold(VK_LCONTROL, keystroke.control);
+    hold(VK_RCONTROL, false);
+    hold(VK_SHIFT, keystroke.shift);
+    hold(VK_LSHIFT, keystroke.shift);
+    hold(VK_RSHIFT, false);
+    hold(VK_MENU, false);
+    hold(VK_LMENU, false);
+    hold(VK_RMENU, false);
+
+    const WORD virtualKey = VirtualKey(keystroke);
+    hold(virtualKey, true);
+    SetKeyboardState(held.data());
+    Deliver(KeyTarget(form), WM_KEYDOWN, virtualKey);
+    // What the press did may have moved the focus; the release goes where the keyboard is now.
+    hold(virtualKey, false);
+    SetKeyboardState(held.data());
+    Deliver(KeyTarget(form), WM_KEYUP, virtualKey);
+    SetKeyboardState(before.data());
 }
 
-BoxCatcher::~BoxCatcher() = default;
+std::string ClipboardText()
+{
+    if (Session::Native::current != nullptr && GetClipboardSequenceNumber() == Session::Native::current->clipboardAtStart)
+        return {};
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return {};
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = units;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    // Windows' line ends as the program's.
+    std::wstring lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n'))
+            lines += text[i];
+    return FromWide(lines);
+}
 
 } // namespace Automation
 
@@ -194,8 +207,3 @@ TControl* ControlOf(const TForm& form, HWND window)
 int Win32Dpi(const TForm& form) { return form.GetNative().dpi; }
 
 HWND Win32Tooltips(const TForm& form) { return form.GetNative().tooltips; }
-
-const std::vector<Win32ShownBox>& Win32Boxes(const Automation::BoxCatcher& catcher)
-{
-    return catcher.GetNative().shownBoxes;
-}

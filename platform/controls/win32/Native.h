@@ -48,11 +48,28 @@ struct ShortCut {
     TNotifyEvent onExecute;
 };
 
-// The form's font, chosen once for all its controls.
+// The form's font, chosen for all its controls at the form's resolution.
 struct Fonts {
     HFONT regular = nullptr;
     HFONT bold = nullptr;
 };
+
+// What the form's font is chosen for: the layout's family and size, and each text of the form
+// as its row lays it out, which the font must show, and at another resolution than the
+// layout's, fit (Fonts.cpp).
+struct FontRequest {
+    struct Text {
+        std::wstring text;
+        TControlKind kind;
+        TBounds bounds;  // the layout's
+        bool bold;
+        bool wordWrap;
+    };
+    std::wstring family;
+    int pixelSize = 0;
+    std::vector<Text> texts;
+};
+FontRequest RequestFonts(const TFormDescription& description);
 
 // Runs a window procedure's work so that no Exception leaves it: the system's frames are below.
 // An Exception goes to the application's report, and the message counts as handled with `failed`.
@@ -70,12 +87,56 @@ LRESULT Guarded(LRESULT failed, Work work) noexcept
 
 // The screen's pixels for the layout's.
 int Scaled(int layoutPixels, int dpi);
+RECT Scaled(const TBounds& layout, int dpi);
+
+// A fixed-size window: caption, system menu and minimise box; no maximise box, no sizing border.
+inline constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+inline constexpr DWORD FormExtendedStyle = 0;
+
+// The form's window at a resolution (Resolution.cpp): where it opens, and at what resolution;
+// the outer window's size for its client area; the form laid out again at a new resolution, its
+// fonts and each control's place, size and font (LayOutControl, Controls.cpp).
+struct Placement {
+    int dpi;
+    RECT frame;
+};
+Placement PlaceForm(const TForm::Native& form, int layoutLeft, int layoutTop);
+SIZE FrameSize(const TForm::Native& form, int dpi);
+// The window resized where its frame is not the one foreseen for its resolution, so that its
+// client area is the layout's, scaled: under Wine, which draws every frame at the system's
+// resolution whatever the window's.
+void KeepClientArea(const TForm::Native& form);
+void ChangeResolution(TForm& form, int dpi);
+void LayOutControl(TControl::Native& part);
+
+// The program's module, for the windows and resources it creates.
+HINSTANCE Instance();
+// An automation session's forms never go on the screen (Automation.cpp).
+bool Headless();
 
 // The form a window belongs to (the form's own window or one of its controls), or null.
 TForm* FormOf(HWND window);
 // The control a child window shows, or null.
 TControl* ControlOf(HWND window);
 
+// The form's font at `dpi` (Fonts.cpp).
+Fonts ChooseFonts(const FontRequest& request, int dpi);
+void DeleteFonts(Fonts& fonts) noexcept;
+
+// The screen's resolution (Dpi.cpp): the system's, a window's (its monitor's, where the system
+// keeps one per monitor) and a monitor's; the frame around a client area and the title bars' and
+// message boxes' fonts, each at a resolution.
+int SystemDpi();
+int WindowDpi(HWND window);
+int MonitorDpi(HMONITOR monitor);
+RECT FrameAround(RECT client, DWORD style, DWORD extendedStyle, int dpi);
+bool NonClientMetrics(NONCLIENTMETRICSW& metrics, int dpi);
+
+// The keyboard (Keyboard.cpp). The control gets the focus, and the form remembers it for when
+// it is activated again; a box reached by Tab has its text selected.
+void FocusControl(TForm& form, TControl& control, bool selectAll);
+// The next control of the Tab cycle that can take the focus, after (or before) `from`.
+void MoveFocus(TForm& form, TControl* from, bool backwards);
 // Does for a keyboard message what the form does itself before the control sees it: Tab and
 // Shift+Tab through the cycle, Enter on a button, the short cuts, the keypad's decimal key and
 // the copy key. True when the message is used up.
@@ -83,8 +144,31 @@ bool PreTranslate(const MSG& message);
 // Dispatches every message waiting now, through PreTranslate; false once WM_QUIT arrives.
 bool DispatchWaiting();
 
+// The picture's raster as a 32-bit DIB's header describes it (Picture.cpp).
+BITMAPINFO DibInfo(const TRaster& raster);
 void CopyPictureToClipboard(const TImage& image);
 void ShowContextMenu(TControl& control, POINT screen);
+
+// Long hints (the chart's description) break into lines of a readable width, in the layout's
+// pixels.
+inline constexpr int HintWidth = 400;
+
+// The control's hint as tools of the form's tooltip control, and where the form hears the mouse
+// for it once it has changed its size (Tooltips.cpp).
+void UpdateTooltip(TControl::Native& part);
+void MoveTooltip(TControl::Native& part);
+
+// A label's size for its caption, and how far its first glyph reaches out to the left of where
+// the text starts, which the label's paint moves it in by (Labels.cpp).
+struct CaptionSize {
+    SIZE size;
+    int inset;
+};
+CaptionSize MeasureCaption(HFONT font, std::wstring_view caption, bool wordWrap, int wrapWidth);
+void KeepCaptionWhole(TControl::Native& label);
+
+// A box whose text stays readable while it is disabled (LockedBox.cpp).
+void PaintLockedTextReadably(HWND box);
 
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -130,13 +214,21 @@ struct TControl::Native {
 
     // The accessible properties annotated, one bit each, to be cleared with the window.
     unsigned annotated = 0;
+    // What the program told a screen reader of the control's name and description, whether or
+    // not the system took it (empty: the system's own object speaks).
+    std::string toldName;
+    std::string toldDescription;
+
+    // Where the layout puts it, in the layout's pixels: scaled again when the resolution changes.
+    TBounds layout{};
+    bool bold = false;
 
     // Labels.
     bool wordWrap = false;
     bool selectable = false;
     bool decorative = false;   // never announced; a blank caption is not announced either
     bool unannounced = false;  // left out of what a screen reader reads, for either reason
-    int layoutWidth = 0;      // a wrapping label keeps it
+    int inset = 0;             // where its caption starts, for a glyph that reaches out to the left
     TControl* prompted = nullptr;  // the control this label is the prompt of, named by its caption
 
     // The picture: one repaint asked for covers every change until it paints.
@@ -147,9 +239,14 @@ struct TControl::Native {
 struct TForm::Native {
     ~Native();
 
+    TForm* form = nullptr;  // the form this is the part of
     HWND window = nullptr;
+    // The resolution of the monitor the window stands on, which its fonts and controls are for.
     int dpi = Win32Backend::LayoutDpi;
+    Win32Backend::FontRequest fontRequest;
     Win32Backend::Fonts fonts;
+    int clientWidth = 0;  // the layout's
+    int clientHeight = 0;
     HWND tooltips = nullptr;
     std::vector<TControl*> tabCycle;
     // The control that has the focus while the window is active, and gets it back when the
@@ -170,7 +267,6 @@ struct TApplication::Native {
     bool annotationsTried = false;
     HICON icon = nullptr;
     HICON smallIcon = nullptr;
-    bool running = false;
     // An automation session's forms are never put on the screen by Show.
     bool headless = false;
 };

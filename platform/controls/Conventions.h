@@ -1,0 +1,36 @@
+#pragma once
+
+// What every backend shows the same way, so that it is written once: the texts of the commands
+// and dialogs a toolkit would otherwise word in its own language, a short cut as a menu writes it,
+// which labels a screen reader passes over, and the fonts that stand in for a missing family.
+// Plain functions of their inputs; no toolkit here.
+
+#include "platform/controls/Controls.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+// The context menu's commands of a selectable label and of a picture, and the save dialog's
+// title, in the program's language.
+inline constexpr std::string_view CopyCommandCaption = "Копировать";
+inline constexpr std::string_view SelectAllCommandCaption = "Выделить всё";
+inline constexpr std::string_view SaveDialogTitle = "Сохранить как";
+
+// EFileError's message for a file that could not be written, the path as the user chose it and
+// the system's reason: "Не удалось сохранить файл «/home/u/График.png»: Permission denied".
+std::string SaveFailedMessage(std::string_view path, std::string_view reason);
+// Where the system's save dialog itself could not be opened.
+std::string SaveDialogFailedMessage(std::string_view reason);
+
+// The short cut as a menu writes it beside its command: "Ctrl+S", "Ctrl+Shift+C".
+std::string ShortCutText(TShortCut shortCut);
+
+// Whether a screen reader reads a label out: not an ornament, and not a caption of nothing but
+// white space (the axis values before a calculation).
+bool IsAnnounced(bool decorative, std::string_view caption);
+
+// The families asked for, in order, where the form's own family is missing: its successor on
+// Windows, narrow sans fonts whose widths are close to it, so that wrapped captions keep the
+// lines they were laid out with, then the common sans fonts with Cyrillic letters.
+std::span<const std::string_view> FontStandIns();

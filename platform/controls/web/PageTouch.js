@@ -1,0 +1,112 @@
+// What a finger reaches that a mouse pointer reaches by resting: a tap on a control shows its
+// hint (a tooltip, which a touch screen never shows) until the next touch, and a long press on
+// the picture opens its context menu where the browser does not (Safari on a phone). The
+// hint's text is the control's, which a screen reader is told already; the bubble is for the
+// eyes only.
+
+mergeInto(LibraryManager.library, {
+  $PageTouch__deps: ['$PageMenu'],
+  $PageTouch: {
+    watching: false,
+    bubble: null,   // the hint shown
+    press: null,    // the touch going on: where and when it began, and on what
+    // Longer than Chromium's own long press, so that the browser's menu comes first where it
+    // has one.
+    longPress: 650,
+    // How far a finger may move and still tap, in CSS pixels.
+    slop: 10,
+
+    watch: function () {
+      if (PageTouch.watching)
+        return;
+      PageTouch.watching = true;
+      document.addEventListener('pointerdown', PageTouch.down, true);
+      document.addEventListener('pointermove', PageTouch.move, true);
+      document.addEventListener('pointerup', PageTouch.up, true);
+      document.addEventListener('pointercancel', PageTouch.cancel, true);
+      document.addEventListener('contextmenu', PageTouch.cancel, true);
+      window.addEventListener('scroll', PageTouch.hide, true);
+    },
+    // When the program ends: a program started again on the page has listeners of its own.
+    unwatch: function () {
+      if (!PageTouch.watching)
+        return;
+      PageTouch.watching = false;
+      PageTouch.cancel();
+      PageTouch.hide();
+      document.removeEventListener('pointerdown', PageTouch.down, true);
+      document.removeEventListener('pointermove', PageTouch.move, true);
+      document.removeEventListener('pointerup', PageTouch.up, true);
+      document.removeEventListener('pointercancel', PageTouch.cancel, true);
+      document.removeEventListener('contextmenu', PageTouch.cancel, true);
+      window.removeEventListener('scroll', PageTouch.hide, true);
+    },
+    // The control of a shown window under the point: disabled boxes get no events of their
+    // own, so it is found by where it is.
+    controlAt: function (x, y) {
+      for (const element of document.elementsFromPoint(x, y)) {
+        const form = element.closest('.form');
+        if (form && !form.hidden && element.dataset.name)
+          return element;
+      }
+      return null;
+    },
+    down: function (event) {
+      PageTouch.hide();
+      PageTouch.cancel();
+      if (event.pointerType !== 'touch' || !event.isPrimary)
+        return;
+      const control = PageTouch.controlAt(event.clientX, event.clientY);
+      if (!control)
+        return;
+      const press = { x: event.clientX, y: event.clientY, control: control, timer: 0 };
+      if (control.commands) {
+        press.timer = setTimeout(function () {
+          PageTouch.press = null;
+          control.focus();
+          PageMenu.open(control, press.x, press.y);
+        }, PageTouch.longPress);
+      }
+      PageTouch.press = press;
+    },
+    move: function (event) {
+      const press = PageTouch.press;
+      if (press && Math.hypot(event.clientX - press.x, event.clientY - press.y) > PageTouch.slop)
+        PageTouch.cancel();
+    },
+    up: function (event) {
+      const press = PageTouch.press;
+      PageTouch.cancel();
+      if (press && event.pointerType === 'touch' && press.control.title)
+        PageTouch.show(press.control);
+    },
+    cancel: function () {
+      if (PageTouch.press)
+        clearTimeout(PageTouch.press.timer);
+      PageTouch.press = null;
+    },
+    // Under the control, or over it where the screen has no room below; inside the screen.
+    show: function (control) {
+      const bubble = document.createElement('div');
+      bubble.className = 'touch-hint';
+      bubble.setAttribute('aria-hidden', 'true');
+      bubble.textContent = control.title;
+      document.body.appendChild(bubble);
+      const box = control.getBoundingClientRect();
+      const screen = document.documentElement;
+      const gap = 4;
+      let top = box.bottom + gap;
+      if (top + bubble.offsetHeight > screen.clientHeight)
+        top = Math.max(0, box.top - gap - bubble.offsetHeight);
+      const left = Math.max(0, Math.min(box.left, screen.clientWidth - bubble.offsetWidth));
+      bubble.style.left = left + 'px';
+      bubble.style.top = top + 'px';
+      PageTouch.bubble = bubble;
+    },
+    hide: function () {
+      if (PageTouch.bubble)
+        PageTouch.bubble.remove();
+      PageTouch.bubble = null;
+    },
+  },
+});

@@ -1,0 +1,67 @@
+// The clipboard: text, with Windows' line ends, and the picture as a bitmap.
+
+#include "platform/controls/win32/Native.h"
+#include "platform/controls/win32/Text.h"
+
+#include <algorithm>
+#include <cstdint>
+
+void SetClipboardText(std::string_view text)
+{
+    // Lines end in "\r\n" on the Windows clipboard, as every program there reads and writes them.
+    std::wstring wide;
+    for (const wchar_t unit : ToWide(text)) {
+        if (unit == L'\n' && (wide.empty() || wide.back() != L'\r'))
+            wide += L'\r';
+        wide += unit;
+    }
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    if (memory == nullptr)
+        return;
+    auto* units = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(wide.begin(), wide.end(), units);
+    units[wide.size()] = L'\0';
+    GlobalUnlock(memory);
+    // The clipboard takes data only from a window that opened it.
+    HWND owner = Application != nullptr && Application->MainForm() != nullptr ? Application->MainForm()->GetNative().window
+                                                                               : nullptr;
+    if (!OpenClipboard(owner)) {
+        GlobalFree(memory);
+        return;
+    }
+    EmptyClipboard();
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+        GlobalFree(memory);
+    CloseClipboard();
+}
+
+namespace Win32Backend {
+
+void CopyPictureToClipboard(const TImage& image)
+{
+    // A copy of the picture for other programs, in the bitmap format every one of them reads:
+    // the header, then the rows from the bottom, as a positive height says.
+    const TRaster& raster = image.Raster();
+    BITMAPINFOHEADER header = DibInfo(raster).bmiHeader;
+    header.biHeight = raster.Height();
+    const auto rowBytes = static_cast<std::size_t>(raster.BytesPerLine());
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof header + rowBytes * static_cast<std::size_t>(raster.Height()));
+    if (memory == nullptr)
+        return;
+    auto* bytes = static_cast<std::uint8_t*>(GlobalLock(memory));
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(&header), sizeof header, bytes);
+    for (int y = 0; y < raster.Height(); ++y)
+        std::copy_n(raster.Bits() + static_cast<std::size_t>(y) * rowBytes, rowBytes,
+                    bytes + sizeof header + static_cast<std::size_t>(raster.Height() - 1 - y) * rowBytes);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(image.GetNative().owner.GetNative().window)) {
+        GlobalFree(memory);
+        return;
+    }
+    EmptyClipboard();
+    if (SetClipboardData(CF_DIB, memory) == nullptr)
+        GlobalFree(memory);
+    CloseClipboard();
+}
+
+} // namespace Win32Backend

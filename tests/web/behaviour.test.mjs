@@ -1,0 +1,155 @@
+// The behaviour suite on the web: every golden script of tests/behaviour/, and those of
+// tests/driver/ that open the window, fed line by line to the driver on its test page
+// (build-web/driver/, the web backend), its answers against the script's .expected file, the
+// same as the Linux driver's, byte for byte but for the numbers of `extent`, which measure text
+// in the browser's fonts. The browser speaks Russian where the
+// script's .env sets LANG or LC_ALL to ru_RU.UTF-8 (a decimal comma), English otherwise. Each
+// script runs in a browser of its own, whose clipboard starts empty, as a new session's does.
+//
+// What only the browser can do, this file does for the page: the keys, through Chromium's input
+// as from a keyboard, and what the accessibility tree says of an element.
+//
+//   OPERATOR_RELIABILITY_DRIVER_HOST   the driver's page (default build-web/driver)
+//   OPERATOR_RELIABILITY_BEHAVIOUR     one folder of golden scripts to run instead, all of them
+//   OPERATOR_RELIABILITY_ANSWERS       a folder to write each script's answers on the web into,
+//                                      as NAME.web-answers, to compare them by hand
+
+import assert from 'node:assert/strict';
+import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import { launchBrowser, needs, projectRoot } from './harness.mjs';
+import { serve } from '../../web/serve.mjs';
+
+const hostDirectory = process.env.OPERATOR_RELIABILITY_DRIVER_HOST || path.join(projectRoot, 'build-web/driver');
+
+// { folder, name } of each script with its answers; the driver's own scripts only where they
+// open the window (the others run on WebAssembly under Node already).
+function findScripts() {
+  const found = [];
+  const folders = process.env.OPERATOR_RELIABILITY_BEHAVIOUR
+    ? [[path.resolve(process.env.OPERATOR_RELIABILITY_BEHAVIOUR), false]]
+    : [[path.join(projectRoot, 'tests/behaviour'), false], [path.join(projectRoot, 'tests/driver'), true]];
+  for (const [folder, windowOnly] of folders) {
+    for (const file of readdirSync(folder).filter((f) => f.endsWith('.script')).sort()) {
+      const name = path.basename(file, '.script');
+      if (!existsSync(path.join(folder, `${name}.expected`)))
+        continue;
+      // What only a desktop window does: the Tab cycle wrapping round. A page lets Tab leave
+      // it after its last control rather than hold the keyboard of the browser.
+      if (name.startsWith('desktop-'))
+        continue;
+      if (windowOnly && !/^form$/m.test(readFileSync(path.join(folder, file), 'utf8')))
+        continue;
+      found.push({ folder, name });
+    }
+  }
+  return found;
+}
+
+const scripts = findScripts();
+
+function lines(file) {
+  const text = readFileSync(file, 'utf8');
+  const all = text.split('\n');
+  if (all.at(-1) === '')
+    all.pop();
+  return all;
+}
+
+// The browser's language from the script's environment, as the desktop's locale comes from it.
+function languageOf({ folder, name }) {
+  const file = path.join(folder, `${name}.env`);
+  if (!existsSync(file))
+    return 'en-US';
+  return /^(LANG|LC_ALL)=ru_RU\.UTF-8$/m.test(readFileSync(file, 'utf8')) ? 'ru-RU' : 'en-US';
+}
+
+// What the accessibility tree says of the element: null where a screen reader passes over it.
+// A text's element has no name of its own in the tree; a reader reads the text it holds, which
+// is its name as a desktop's accessibility gives it.
+async function accessible(page, id) {
+  const element = await page.$(`[id="${id}"]`);
+  const node = element && await page.accessibility.snapshot({ root: element, interestingOnly: false });
+  if (!node || (node.role === 'none' && !node.name) || (node.role === 'generic' && node.ignored))
+    return null;
+  const text = (node.children ?? []).filter((child) => child.role === 'StaticText').map((child) => child.name).join('');
+  return { name: node.name || text, description: node.description ?? '' };
+}
+
+async function press(page, code, control, shift) {
+  const modifiers = [control && 'Control', shift && 'Shift'].filter(Boolean);
+  for (const modifier of modifiers)
+    await page.keyboard.down(modifier);
+  await page.keyboard.press(code);
+  for (const modifier of modifiers.reverse())
+    await page.keyboard.up(modifier);
+}
+
+// Each command's answer against the expected lines it stands for, in order.
+function compare(commands, answers, expected) {
+  const problems = [];
+  let at = 0;
+  for (let i = 0; i < commands.length; ++i) {
+    const got = answers[i];
+    const wanted = expected.slice(at, at + got.length);
+    at += got.length;
+    const same = commands[i].startsWith('extent ')
+      ? got.length === 1 && /^ok \d+ \d+ \d+ \d+$/.test(got[0]) && /^ok \d+ \d+ \d+ \d+$/.test(wanted[0] ?? '')
+      : got.join('\n') === wanted.join('\n');
+    if (!same)
+      problems.push(`line ${i + 1}, ${commands[i]}:\n  expected ${JSON.stringify(wanted)}\n  answered ${JSON.stringify(got)}`);
+  }
+  if (at !== expected.length)
+    problems.push(`${expected.length} expected lines, ${at} answered`);
+  return problems;
+}
+
+assert.ok(scripts.length > 0, 'no golden scripts');
+
+for (const script of scripts) {
+  const { folder, name } = script;
+  test(`${path.relative(projectRoot, folder)}/${name}.script on the web answers as its .expected`,
+       needs('keyboard-input', 'accessibility', 'clipboard'), async () => {
+    const site = await serve(hostDirectory, 0);
+    const language = languageOf(script);
+    const browser = await launchBrowser({ language });
+    try {
+      const origin = new URL(site.url).origin;
+      await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write',
+                                                                        'clipboard-sanitized-write']);
+      const page = await browser.newPage();
+      const messages = [];
+      page.on('console', (message) => {
+        if (message.type() === 'error' || message.type() === 'warn')
+          messages.push(`${message.type()}: ${message.text()}`);
+      });
+      page.on('pageerror', (error) => messages.push(`pageerror: ${error.message}`));
+      await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+      await page.exposeFunction('operatorReliabilityPress', (code, control, shift) => press(page, code, control, shift));
+      await page.exposeFunction('operatorReliabilityAccessible', (id) => accessible(page, id));
+      await page.goto(site.url);
+      await page.waitForFunction(() => document.documentElement.dataset.driver, { timeout: 30000 });
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.driver), 'ready', messages.join('\n'));
+      assert.equal(await page.evaluate(() => navigator.language), language);
+
+      const commands = lines(path.join(folder, `${name}.script`));
+      const answers = [];
+      for (const command of commands) {
+        const answer = await page.evaluate((line) => window.operatorReliabilityDriver.answer(line), command);
+        answers.push(answer.replace(/\n$/, '').split('\n'));
+      }
+      await page.evaluate(() => window.operatorReliabilityDriver.end());
+      if (process.env.OPERATOR_RELIABILITY_ANSWERS)
+        writeFileSync(path.join(process.env.OPERATOR_RELIABILITY_ANSWERS, `${name}.web-answers`),
+                      answers.map((answer) => answer.join('\n') + '\n').join(''));
+      const problems = compare(commands, answers, lines(path.join(folder, `${name}.expected`)));
+      assert.deepEqual(problems, [], problems.join('\n'));
+      assert.deepEqual(messages, []);
+    } finally {
+      await browser.close();
+      await new Promise((resolve) => site.server.close(resolve));
+    }
+  });
+}

@@ -1,0 +1,365 @@
+// The Windows window at the resolution of its monitor, in the running program under Wine, whose
+// prefix gives every monitor the resolution of the run (WINDOW_TEST_DPI, 96 where unset; ctest
+// runs these at 96, 120, 144 and 192 pixels per inch, each alone, through tests/wine/at-dpi.sh):
+// the window and every control where the layout puts them, scaled, in a face that scales; every
+// label clear of the others and of the chart; the window wholly inside its monitor's work area;
+// the chart enlarged by whole pixels, never blurred. And at any resolution, the window laid out
+// again when the system says its monitor's resolution changed (WM_DPICHANGED), and back as it was.
+
+#include "tests/wine/WindowTest.h"
+
+#include "tests/support/ScopedSeparator.h"
+#include "ui/MainWindowLayout.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+int RunDpi()
+{
+    const char* dpi = std::getenv("WINDOW_TEST_DPI");
+    return dpi != nullptr && dpi[0] != '\0' ? std::atoi(dpi) : 96;
+}
+
+int Scaled(int layout, int dpi) { return MulDiv(layout, dpi, 96); }
+
+// The layout's rectangle on the screen: its edges scaled, so that controls that meet in the
+// layout meet there too.
+RECT Scaled(const TBounds& layout, int dpi)
+{
+    return {Scaled(layout.left, dpi), Scaled(layout.top, dpi), Scaled(layout.left + layout.width, dpi),
+            Scaled(layout.top + layout.height, dpi)};
+}
+
+RECT OnForm(HWND window)
+{
+    RECT rectangle;
+    GetWindowRect(window, &rectangle);
+    MapWindowPoints(HWND_DESKTOP, Win32Window(Form1), reinterpret_cast<POINT*>(&rectangle), 2);
+    return rectangle;
+}
+
+bool Meet(const RECT& a, const RECT& b)
+{
+    RECT both;
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+bool Inside(const RECT& inner, const RECT& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+std::string Describe(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") - (" + std::to_string(r.right) + ", "
+           + std::to_string(r.bottom) + ")";
+}
+
+LOGFONTW FontOf(HWND window)
+{
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font;
+}
+
+TEXTMETRICW Realized(HWND window)
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return metrics;
+}
+
+bool HasText(TControlKind kind) { return kind == TControlKind::Label || kind == TControlKind::Edit || kind == TControlKind::Button; }
+
+// The window and every control at `dpi`: boxes, buttons, the picture and the bevel on their
+// scaled rectangles, each label at its scaled corner and in whole lines (a wrapping one at least
+// as wide as scaled: a word wider than that widens it), every text in one face that scales, at
+// the layout's size scaled or as little below it as keeps the layout's lines.
+void ExpectLaidOutAt(int dpi)
+{
+    EXPECT_EQ(Win32Dpi(*Form1), dpi);
+    RECT client;
+    GetClientRect(Win32Window(Form1), &client);
+    EXPECT_EQ(client.right, Scaled(MainWindowLayout.clientWidth, dpi));
+    EXPECT_EQ(client.bottom, Scaled(MainWindowLayout.clientHeight, dpi));
+    const std::wstring face = FontOf(Win32Window(Form1->Edit1)).lfFaceName;
+    for (const TControlDescription& row : MainWindowLayout.controls) {
+        SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(dpi) + " dpi");
+        HWND window = Form1->FindControl<TControl>(row.name) != nullptr ? Win32Window(Form1->FindControl<TControl>(row.name)) : nullptr;
+        ASSERT_NE(window, nullptr);
+        const RECT shown = OnForm(window);
+        const RECT scaled = Scaled(row.bounds, dpi);
+        if (row.kind == TControlKind::Label) {
+            EXPECT_EQ(shown.left, scaled.left);
+            EXPECT_EQ(shown.top, scaled.top);
+            EXPECT_EQ((shown.bottom - shown.top) % Realized(window).tmHeight, 0) << "whole lines";
+            if (row.options.wordWrap) {
+                EXPECT_GE(shown.right, scaled.right);
+            }
+        } else {
+            EXPECT_TRUE(EqualRect(&shown, &scaled)) << Describe(shown) << " is not " << Describe(scaled);
+        }
+        if (!HasText(row.kind))
+            continue;
+        const LOGFONTW font = FontOf(window);
+        EXPECT_EQ(std::wstring(font.lfFaceName), face) << "one face for the whole window";
+        EXPECT_EQ(font.lfWeight, row.options.bold ? FW_BOLD : FW_NORMAL);
+        const int size = Scaled(MainWindowLayout.fontPixelSize, dpi);
+        EXPECT_LE(-font.lfHeight, size);
+        if (dpi != 96) {
+            EXPECT_GE(-font.lfHeight * 100, size * 80) << "no more than a fifth below the layout's size";
+            EXPECT_NE(Realized(window).tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR), 0) << "a face that scales";
+        }
+    }
+}
+
+// Every label clear of every other label and of the picture, and inside the bevel, wherever the
+// layout has it so.
+void ExpectLabelsClear()
+{
+    const auto& rows = MainWindowLayout.controls;
+    const TControlDescription* bevel = nullptr;
+    const TControlDescription* picture = nullptr;
+    for (const TControlDescription& row : rows) {
+        if (row.kind == TControlKind::Bevel)
+            bevel = &row;
+        if (row.kind == TControlKind::Image)
+            picture = &row;
+    }
+    ASSERT_NE(bevel, nullptr);
+    ASSERT_NE(picture, nullptr);
+    const auto layoutRect = [](const TBounds& b) { return RECT{b.left, b.top, b.left + b.width, b.top + b.height}; };
+    const auto shownRect = [](std::string_view name) { return OnForm(Win32Window(Form1->FindControl<TControl>(name))); };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].kind != TControlKind::Label)
+            continue;
+        SCOPED_TRACE(std::string(rows[i].name));
+        const RECT shown = shownRect(rows[i].name);
+        for (std::size_t j = i + 1; j < rows.size(); ++j) {
+            if (rows[j].kind != TControlKind::Label || Meet(layoutRect(rows[i].bounds), layoutRect(rows[j].bounds)))
+                continue;
+            EXPECT_FALSE(Meet(shown, shownRect(rows[j].name))) << "runs into " << rows[j].name << ": " << Describe(shown);
+        }
+        if (!Meet(layoutRect(rows[i].bounds), layoutRect(picture->bounds))) {
+            EXPECT_FALSE(Meet(shown, shownRect(picture->name))) << "runs into the chart: " << Describe(shown);
+        }
+        if (Inside(layoutRect(rows[i].bounds), layoutRect(bevel->bounds))) {
+            EXPECT_TRUE(Inside(shown, shownRect(bevel->name))) << "leaves the legend's frame: " << Describe(shown);
+        }
+    }
+}
+
+// The chart on the screen, enlarged from the raster by the nearest pixel: every pixel shown is a
+// pixel of the raster from where it falls (within one of the exact position, which the system
+// rounds its own way), so no colour is one the raster lacks; at a whole scale, each raster pixel
+// is a block of exactly that many.
+void ExpectChartSharp()
+{
+    // What the screen shows: at a large scale on a small screen, the window is moved for the
+    // chart to be wholly on the screen.
+    RECT chart;
+    GetWindowRect(Win32Window(Form1->Image1), &chart);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (chart.right > screenWidth || chart.bottom > screenHeight) {
+        RECT frame;
+        GetWindowRect(Win32Window(Form1), &frame);
+        SetWindowPos(Win32Window(Form1), nullptr, frame.left - std::max(0L, chart.right - screenWidth),
+                     frame.top - std::max(0L, chart.bottom - screenHeight), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump(100);
+    }
+    const TRaster& raster = Form1->Image1->Raster();
+    const TRaster shown = Form1->Snapshot(Form1->Image1->Bounds());
+    RECT picture;
+    GetClientRect(Win32Window(Form1->Image1), &picture);
+    ASSERT_EQ(shown.Width(), picture.right);
+    ASSERT_EQ(shown.Height(), picture.bottom);
+    std::set<TColor> colours;
+    for (int y = 0; y < raster.Height(); ++y)
+        for (int x = 0; x < raster.Width(); ++x)
+            colours.insert(raster.Pixel(x, y));
+    const bool whole = shown.Width() % raster.Width() == 0 && shown.Height() % raster.Height() == 0;
+    int unlike = 0;
+    int foreign = 0;
+    for (int y = 0; y < shown.Height(); ++y) {
+        for (int x = 0; x < shown.Width(); ++x) {
+            const TColor pixel = shown.Pixel(x, y);
+            foreign += colours.count(pixel) == 0 ? 1 : 0;
+            const int sx = x * raster.Width() / shown.Width();
+            const int sy = y * raster.Height() / shown.Height();
+            bool found = false;
+            for (int dy = whole ? 0 : -1; dy <= (whole ? 0 : 1) && !found; ++dy)
+                for (int dx = whole ? 0 : -1; dx <= (whole ? 0 : 1) && !found; ++dx)
+                    found = sx + dx >= 0 && sx + dx < raster.Width() && sy + dy >= 0 && sy + dy < raster.Height()
+                           && raster.Pixel(sx + dx, sy + dy) == pixel;
+            unlike += found ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(foreign, 0) << "pixels of a colour the raster has not: blended";
+    EXPECT_EQ(unlike, 0) << "pixels unlike the raster where they fall";
+}
+
+void Calculate()
+{
+    const ScopedSeparator separator(U'.');
+    Form1->Edit1->SetText("2");
+    Form1->Edit2->SetText("5");
+    Form1->Edit3->SetText("5");
+    Automation::Click(*Form1->Button1);
+    Automation::ProcessEvents();
+}
+
+class Win32ScaleTest : public Win32WindowTest {};
+
+// The manifest's awareness, as the system took it: each monitor's resolution. The manifest asks
+// for version 2 first, then version 1 (Windows 10 before its Creators Update); Wine 8 knows only
+// version 1, and takes that.
+TEST_F(Win32ScaleTest, TheWindowIsAwareOfEachMonitorsResolution)
+{
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    using WindowContext = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
+    using Awareness = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const auto windowContext
+        = reinterpret_cast<WindowContext>(reinterpret_cast<void*>(GetProcAddress(user, "GetWindowDpiAwarenessContext")));
+    const auto awareness
+        = reinterpret_cast<Awareness>(reinterpret_cast<void*>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+    ASSERT_NE(windowContext, nullptr);
+    ASSERT_NE(awareness, nullptr);
+    EXPECT_EQ(awareness(windowContext(Win32Window(Form1))), DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
+TEST_F(Win32ScaleTest, TheWindowAndItsControlsAreLaidOutAtTheMonitorsResolution)
+{
+    ExpectLaidOutAt(RunDpi());
+}
+
+TEST_F(Win32ScaleTest, EveryLabelStandsClearOfTheOthersAndOfTheChart)
+{
+    ExpectLabelsClear();
+}
+
+// Where the layout's position, scaled, leaves the window inside its monitor's work area, it opens
+// there; otherwise it is moved in, and a window larger than the area keeps its title bar on it.
+TEST_F(Win32ScaleTest, TheWindowOpensWhollyInsideItsMonitorsWorkArea)
+{
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    HWND form = Win32Window(Form1);
+    RECT frame;
+    GetWindowRect(form, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT& area = monitor.rcWork;
+    const int dpi = RunDpi();
+    const LONG width = frame.right - frame.left;
+    const LONG height = frame.bottom - frame.top;
+    const RECT laidOut{Scaled(MainWindowLayout.left, dpi), Scaled(MainWindowLayout.top, dpi),
+                       Scaled(MainWindowLayout.left, dpi) + width, Scaled(MainWindowLayout.top, dpi) + height};
+    SCOPED_TRACE("the window at " + Describe(frame) + ", the work area " + Describe(area));
+    if (Inside(laidOut, area)) {
+        EXPECT_TRUE(EqualRect(&frame, &laidOut)) << "where the layout puts it";
+    } else if (width <= area.right - area.left && height <= area.bottom - area.top) {
+        EXPECT_TRUE(Inside(frame, area));
+        EXPECT_TRUE(frame.right == area.right || frame.bottom == area.bottom) << "moved in no further than it must";
+    } else {
+        EXPECT_EQ(frame.left, std::max(area.left, std::min(laidOut.left, area.right - width)));
+        EXPECT_GE(frame.top, area.top);
+    }
+}
+
+TEST_F(Win32ScaleTest, TheChartIsEnlargedByWholePixelsAndNeverBlurred)
+{
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    Calculate();
+    ExpectChartSharp();
+}
+
+// What a control shows of the layout, to compare the window with itself.
+struct Shown {
+    RECT rectangle;
+    LOGFONTW font;
+    std::wstring text;
+    friend bool operator==(const Shown& a, const Shown& b)
+    {
+        return EqualRect(&a.rectangle, &b.rectangle) && a.text == b.text
+               && std::memcmp(&a.font, &b.font, sizeof a.font) == 0;
+    }
+};
+
+std::vector<Shown> EveryControl()
+{
+    std::vector<Shown> shown;
+    for (const auto& control : Form1->Controls()) {
+        HWND window = Win32Window(control.get());
+        shown.push_back({OnForm(window), FontOf(window), ReadWindowText(window)});
+    }
+    return shown;
+}
+
+// As Windows announces a move to a monitor of another resolution, or a change of the scale: the
+// size the window asks for there is its client area's, scaled exactly, with the frame; the
+// system's suggested rectangle is then taken (its client area the layout's, scaled), and every control and font made again for the new
+// resolution, the chart as sharp as at start. Back on the first resolution, the window is as it
+// was, to the pixel.
+TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheWindowIsLaidOutAgainAndBackAsItWas)
+{
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    Calculate();
+    HWND form = Win32Window(Form1);
+    const int first = Win32Dpi(*Form1);
+    const int second = first == 144 ? 96 : 144;
+    RECT before;
+    GetWindowRect(form, &before);
+    const std::vector<Shown> controls = EveryControl();
+
+    SIZE asked{};
+    ASSERT_NE(SendMessageW(form, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(second), reinterpret_cast<LPARAM>(&asked)), 0);
+    RECT client{0, 0, Scaled(MainWindowLayout.clientWidth, second), Scaled(MainWindowLayout.clientHeight, second)};
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    const auto adjust = reinterpret_cast<AdjustForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(form, GWL_STYLE));
+    if (adjust == nullptr || !adjust(&client, style, FALSE, 0, static_cast<UINT>(second)))
+        AdjustWindowRectEx(&client, style, FALSE, 0);
+    EXPECT_EQ(asked.cx, client.right - client.left);
+    EXPECT_EQ(asked.cy, client.bottom - client.top);
+
+    const RECT suggested{before.left, before.top, before.left + asked.cx, before.top + asked.cy};
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(second, second), reinterpret_cast<LPARAM>(&suggested));
+    Pump(100);
+    // Where the system draws the frame at that resolution the window is the suggested rectangle;
+    // Wine draws every frame at its own one, and the window is then as much larger or smaller as
+    // keeps its client area.
+    RECT after;
+    GetWindowRect(form, &after);
+    EXPECT_EQ(after.left, suggested.left);
+    EXPECT_EQ(after.top, suggested.top);
+    ExpectLaidOutAt(second);
+    ExpectLabelsClear();
+    ExpectChartSharp();
+
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(first, first), reinterpret_cast<LPARAM>(&before));
+    Pump(100);
+    RECT back;
+    GetWindowRect(form, &back);
+    EXPECT_TRUE(EqualRect(&back, &before));
+    EXPECT_EQ(Win32Dpi(*Form1), first);
+    const std::vector<Shown> again = EveryControl();
+    ASSERT_EQ(again.size(), controls.size());
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_TRUE(again[i] == controls[i]) << Form1->Controls()[i]->Name() << ": " << Describe(again[i].rectangle)
+                                             << " was " << Describe(controls[i].rectangle);
+    ExpectChartSharp();
+}
+
+} // namespace

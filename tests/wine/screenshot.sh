@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The Windows window under Wine at a screen resolution, with two curves (k = 2 and k = 0,5 with
+# t1 = t2 = 5) typed and calculated from the keyboard, saved whole, frame included, as a PNG:
+#   tests/wine/session.sh tests/wine/screenshot.sh build-windows/ui/operator-reliability.exe 144 ru_RU.UTF-8 docs/windows-150.png
+# The resolution is the prefix's (wine_set_dpi): 96 is 100 %, 120 is 125 %, 144 is 150 %.
+set -euo pipefail
+E2E_TIMEOUT=${E2E_TIMEOUT:-120}
+# shellcheck source=tests/wine/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+wine_begin "$@"
+[ $# -eq 4 ] || e2e_fail "usage: screenshot.sh PROGRAM.exe DPI LANG FILE"
+program=$1 dpi=$2 lang=$3 file=$4
+separator=,
+[[ $lang == ru_* ]] || separator=.
+
+wine_set_dpi "$dpi"
+trap 'status=$?; wine_set_dpi 96 || true; (exit "$status"); wine_end' EXIT
+wine_launch app LANG="$lang" LC_ALL="$lang" -- "$program"
+wine_find_window app
+# The focus starts in the k box; Tab goes on through t1, t2 and «Рассчет», which Enter presses.
+wine_type 2
+wine_key Tab
+wine_type 5
+wine_key Tab
+wine_type 5
+wine_key Tab Return
+# Back to k, past the locked t1 and t2, its text selected and typed over.
+wine_key shift+Tab
+wine_type "0${separator}5"
+wine_key Tab Return
+e2e_wait_steady app
+e2e_screenshot app "$file"
+e2e_log "saved $file"

@@ -1,0 +1,18 @@
+#pragma once
+
+// The driver as a whole, for the program that reads a script and for a page that hosts it: the
+// answer to each line, in the order the lines come, and the end of the run.
+
+#include <string>
+#include <string_view>
+
+namespace Driver {
+
+// Runs one line of a script and returns its whole answer, a line or more each ended by "\n".
+// Never throws: a failure is answered as the protocol says.
+std::string Answer(std::string_view line);
+
+// Ends the window and the toolkit, if they were started; after the last line.
+void End() noexcept;
+
+} // namespace Driver

@@ -1,0 +1,30 @@
+// Hosts the driver on its test page: starts it with the page as its screen, and gives whoever
+// drives the page (a test harness through puppeteer) `operatorReliabilityDriver`:
+//
+//   answer(line)  a promise of the driver's answer to one line of a script
+//   end()         the end of the script
+//
+// What only the browser can do for the program, the harness does and the page asks it to: a
+// key pressed on the keyboard (window.operatorReliabilityPress(code, control, shift)) and what
+// the accessibility tree says of an element (window.operatorReliabilityAccessible(id)), both
+// functions the harness puts on the page, returning promises.
+'use strict';
+
+createOperatorReliabilityDriver({
+  host: document.getElementById('desktop'),
+  // The driver's name, from which the error boxes' caption comes, as on the desktop.
+  thisProgram: 'operator-reliability-driver',
+  automationHost: {
+    press: (code, control, shift) => window.operatorReliabilityPress(code, control, shift),
+    accessible: (id) => window.operatorReliabilityAccessible(id),
+  },
+}).then((driver) => {
+  window.operatorReliabilityDriver = {
+    answer: (line) => driver.ccall('DriverAnswer', 'string', ['string'], [line], { async: true }),
+    end: () => driver.ccall('DriverEnd', null, [], []),
+  };
+  document.documentElement.dataset.driver = 'ready';
+}).catch((error) => {
+  console.error('operator-reliability-driver:', error);
+  document.documentElement.dataset.driver = 'failed';
+});
