@@ -4,18 +4,8 @@
 #   cmake -DDRIVER=... [-DEMULATOR=a|b] -DSCRIPT=... -DWORK_DIR=... -P CheckTextFits.cmake
 file(MAKE_DIRECTORY ${WORK_DIR})
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
-execute_process(COMMAND ${EMULATOR} ${DRIVER}
-                INPUT_FILE ${SCRIPT}
-                OUTPUT_VARIABLE answers
-                ERROR_VARIABLE errors
-                RESULT_VARIABLE status
-                WORKING_DIRECTORY ${WORK_DIR})
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the driver exited with ${status}: ${errors}")
-endif()
-if(NOT errors STREQUAL "")
-  message(FATAL_ERROR "the driver wrote to standard error:\n${errors}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../driver/Driver.cmake)
+run_driver(INPUT ${SCRIPT} ANSWERS answers COMMAND ${EMULATOR} ${DRIVER})
 
 file(STRINGS ${SCRIPT} commands)
 string(REGEX REPLACE "\n$" "" answers "${answers}")

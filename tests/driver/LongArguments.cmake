@@ -28,15 +28,8 @@ string(REPLACE ";" "\n" commands "${commands}")
 string(REPLACE ";" "\n" expected "${expected}")
 file(WRITE ${WORK_DIR}/commands "${commands}\n")
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
-execute_process(COMMAND ${EMULATOR} ${DRIVER}
-                INPUT_FILE ${WORK_DIR}/commands
-                OUTPUT_VARIABLE answers
-                ERROR_VARIABLE errors
-                RESULT_VARIABLE status
-                WORKING_DIRECTORY ${WORK_DIR})
-if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
-  message(FATAL_ERROR "the driver exited with ${status} and wrote\n${errors}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/Driver.cmake)
+run_driver(INPUT ${WORK_DIR}/commands ANSWERS answers COMMAND ${EMULATOR} ${DRIVER})
 if(NOT answers STREQUAL "${expected}\n")
   string(REPLACE "\n" ";" lines "${answers}")
   set(shortened "")

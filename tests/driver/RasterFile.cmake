@@ -4,14 +4,10 @@ file(MAKE_DIRECTORY ${WORK_DIR})
 file(REMOVE ${WORK_DIR}/chart.ppm)
 file(WRITE ${WORK_DIR}/commands "curve 2 5 5\ngrid\npen 008000\nplot\nraster chart.ppm\n")
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
-execute_process(COMMAND ${EMULATOR} ${DRIVER}
-                INPUT_FILE ${WORK_DIR}/commands
-                OUTPUT_VARIABLE answers
-                ERROR_VARIABLE errors
-                RESULT_VARIABLE status
-                WORKING_DIRECTORY ${WORK_DIR})
-if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT answers STREQUAL "ok\nok\nok\nok\nok\n")
-  message(FATAL_ERROR "the driver exited with ${status}, answered\n${answers}and wrote\n${errors}")
+include(${CMAKE_CURRENT_LIST_DIR}/Driver.cmake)
+run_driver(INPUT ${WORK_DIR}/commands ANSWERS answers COMMAND ${EMULATOR} ${DRIVER})
+if(NOT answers STREQUAL "ok\nok\nok\nok\nok\n")
+  message(FATAL_ERROR "the driver answered\n${answers}")
 endif()
 
 set(width 401)
@@ -52,15 +48,10 @@ if(WITH_WINDOW)
   file(WRITE ${WORK_DIR}/form-commands
        "form\nset Edit1 2\nset Edit2 5\nset Edit3 5\nclick Button1\nform-raster form.ppm\n"
        "erase\ngrid\ncurve 2 5 5\npen 000000\nplot\nraster layer.ppm\n")
-  execute_process(COMMAND ${EMULATOR} ${DRIVER}
-                  INPUT_FILE ${WORK_DIR}/form-commands
-                  OUTPUT_VARIABLE answers
-                  ERROR_VARIABLE errors
-                  RESULT_VARIABLE status
-                  WORKING_DIRECTORY ${WORK_DIR})
+  run_driver(INPUT ${WORK_DIR}/form-commands ANSWERS answers COMMAND ${EMULATOR} ${DRIVER})
   string(REPEAT "ok\n" 12 all_ok)
-  if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT answers STREQUAL all_ok)
-    message(FATAL_ERROR "the driver exited with ${status}, answered\n${answers}and wrote\n${errors}")
+  if(NOT answers STREQUAL all_ok)
+    message(FATAL_ERROR "the driver answered\n${answers}")
   endif()
   file(SHA256 ${WORK_DIR}/form.ppm form_hash)
   file(SHA256 ${WORK_DIR}/layer.ppm layer_hash)

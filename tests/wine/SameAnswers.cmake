@@ -9,23 +9,15 @@ file(MAKE_DIRECTORY ${WORK_DIR})
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 configure_file(${SCRIPT} ${WORK_DIR}/script @ONLY)
 
-function(run_driver name)
+include(${CMAKE_CURRENT_LIST_DIR}/../driver/Driver.cmake)
+# Each driver from a folder without the other's picture.
+function(answers_of name)
   file(REMOVE ${WORK_DIR}/saved.png)
-  execute_process(COMMAND ${ARGN}
-                  INPUT_FILE ${WORK_DIR}/script
-                  OUTPUT_FILE ${WORK_DIR}/${name}.answers
-                  ERROR_VARIABLE errors
-                  RESULT_VARIABLE status
-                  WORKING_DIRECTORY ${WORK_DIR})
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "the ${name} driver exited with ${status}: ${errors}")
-  endif()
-  if(NOT errors STREQUAL "")
-    message(FATAL_ERROR "the ${name} driver wrote to standard error:\n${errors}")
-  endif()
+  run_driver(INPUT ${WORK_DIR}/script ANSWERS answers NAME ${name} COMMAND ${ARGN})
+  file(WRITE ${WORK_DIR}/${name}.answers "${answers}")
 endfunction()
-run_driver(linux ${LINUX_DRIVER})
-run_driver(windows ${EMULATOR} ${WINDOWS_DRIVER})
+answers_of(linux ${LINUX_DRIVER})
+answers_of(windows ${EMULATOR} ${WINDOWS_DRIVER})
 
 # Lines of the answers, with "extent" answers reduced to their form. An answer's lines are kept
 # as they are, empty ones too: a list of them would lose those.
