@@ -95,9 +95,10 @@ function compare(commands, answers, expected) {
     const got = answers[i];
     const wanted = expected.slice(at, at + got.length);
     at += got.length;
-    const same = commands[i].startsWith('extent ')
-      ? got.length === 1 && /^ok \d+ \d+ \d+ \d+$/.test(got[0]) && /^ok \d+ \d+ \d+ \d+$/.test(wanted[0] ?? '')
-      : got.join('\n') === wanted.join('\n');
+    // An extent's sizes are each toolkit's own; its form, and any failure, are the same.
+    const sizes = /^ok \d+ \d+ \d+ \d+$/;
+    const same = got.join('\n') === wanted.join('\n')
+      || (commands[i].startsWith('extent ') && got.length === 1 && sizes.test(got[0]) && sizes.test(wanted[0] ?? ''));
     if (!same)
       problems.push(`line ${i + 1}, ${commands[i]}:\n  expected ${JSON.stringify(wanted)}\n  answered ${JSON.stringify(got)}`);
   }

@@ -221,7 +221,8 @@ void Focus(std::string_view arguments, std::ostream& out)
 
 void Hint(std::string_view arguments, std::ostream& out)
 {
-    out << "ok " << Escape(Named<TControl>(SplitWords(arguments, 1)[0]).Hint()) << '\n';
+    const std::string hint = Named<TControl>(SplitWords(arguments, 1)[0]).Hint();
+    out << "ok " << Escape(hint) << '\n';
 }
 
 void Accessible(std::string_view arguments, std::ostream& out)
@@ -247,7 +248,9 @@ void Extent(std::string_view arguments, std::ostream& out)
 void Clipboard(std::string_view arguments, std::ostream& out)
 {
     ExpectNoArguments("clipboard", arguments);
-    out << "ok " << Escape(Automation::ClipboardText()) << '\n';
+    TheForm();  // the clipboard is the toolkit's, which the window starts
+    const std::string text = Automation::ClipboardText();
+    out << "ok " << Escape(text) << '\n';
 }
 
 // The clipboard as another program leaves it, so that a script can tell what a command copied.
@@ -292,14 +295,16 @@ std::string Digest(const TRaster& raster)
 void RasterDigest(std::string_view arguments, std::ostream& out)
 {
     ExpectNoArguments("raster-digest", arguments);
-    out << "ok " << Digest(TheForm().Image1->Canvas().Raster()) << '\n';
+    const std::string digest = Digest(TheForm().Image1->Canvas().Raster());
+    out << "ok " << digest << '\n';
 }
 
 // What the screen shows where the control stands, every control above it painted, in device pixels.
 void Screen(std::string_view arguments, std::ostream& out)
 {
     const TControl& control = Named<TControl>(SplitWords(arguments, 1)[0]);
-    out << "ok " << Digest(TheForm().Snapshot(control.Bounds())) << '\n';
+    const std::string digest = Digest(TheForm().Snapshot(control.Bounds()));
+    out << "ok " << digest << '\n';
 }
 
 // The size in a PNG file's header, as any reader of the format finds it.
