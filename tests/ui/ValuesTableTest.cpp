@@ -1,5 +1,6 @@
 #include "ui/ValuesTable.h"
 
+#include "tests/support/Lines.h"
 #include "tests/support/ScopedSeparator.h"
 
 #include "model/Curve.h"
@@ -11,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // k = 1, t1 = 1, t2 = 2: flat up to t = 3, then rising towards 1; X is t / 3.
 TEST(ValuesTable, IsAHeaderAndOneRowAPointAsASpreadsheetTakesThem)

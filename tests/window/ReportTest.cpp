@@ -4,6 +4,7 @@
 // for a report: the table of the last curve on the clipboard and the chart saved as a picture.
 
 #include "tests/window/WindowTest.h"
+#include "tests/support/Lines.h"
 
 #include "platform/controls/Readability.h"
 #include "platform/numeric/Conversions.h"
@@ -44,15 +45,6 @@ double Contrast(QRgb first, QRgb second)
     const double a = Luminance(first);
     const double b = Luminance(second);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 class ReportTest : public MainWindowTest {

@@ -61,24 +61,6 @@ std::string Describe(const RECT& r)
            + std::to_string(r.bottom) + ")";
 }
 
-LOGFONTW FontOf(HWND window)
-{
-    LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
-    return font;
-}
-
-TEXTMETRICW Realized(HWND window)
-{
-    HDC dc = GetDC(window);
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    return metrics;
-}
-
 bool HasText(TControlKind kind) { return kind == TControlKind::Label || kind == TControlKind::Edit || kind == TControlKind::Button; }
 
 // The window and every control at `dpi`: boxes, buttons, the picture and the bevel on their

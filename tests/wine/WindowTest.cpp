@@ -37,25 +37,6 @@ TBounds ClientBounds(HWND window)
     return {rectangle.left, rectangle.top, rectangle.right - rectangle.left, rectangle.bottom - rectangle.top};
 }
 
-LOGFONTW FontOf(HWND window)
-{
-    LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
-    return font;
-}
-
-// The metrics of the face the system draws the window's text in.
-TEXTMETRICW Realized(HWND window)
-{
-    HDC dc = GetDC(window);
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    return metrics;
-}
-
 // The characters of `text` that the window's font has no glyph for: they would show as bars.
 std::wstring MissingGlyphs(HWND window, const std::wstring& text)
 {

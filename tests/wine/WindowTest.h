@@ -35,6 +35,25 @@ inline std::string ClassName(HWND window)
 
 inline std::string WindowText(HWND window) { return FromWide(ReadWindowText(window)); }
 
+// The font a control was given, and the metrics of the face the system draws its text in.
+inline LOGFONTW FontOf(HWND window)
+{
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font;
+}
+
+inline TEXTMETRICW Realized(HWND window)
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return metrics;
+}
+
 // The event loop's work for about `milliseconds`: input that the system delivers through its
 // server, timers and paints.
 inline void Pump(int milliseconds)
