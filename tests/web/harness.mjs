@@ -355,6 +355,21 @@ export function readPpm(file) {
   return { width: Number(width), height: Number(height), rgb: data.subarray(whole.length) };
 }
 
+// The raster the driver's window shows after `commands`, the reference a page's canvas must
+// match pixel for pixel.
+export function driverRaster(commands) {
+  const scratch = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-raster-'));
+  try {
+    const file = path.join(scratch, 'window.ppm');
+    const answers = runDriver(['form', ...commands, `form-raster ${file}`]);
+    if (!answers.every((answer) => answer === 'ok'))
+      throw new Error(`the driver's reference failed:\n${answers.join('\n')}`);
+    return readPpm(file);
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
 // The first pixels where two RGB rasters of the same width differ, for a message.
 export function differences(actual, expected, width, limit = 5) {
   const found = [];

@@ -13,7 +13,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  decodePng, launchBrowser, needs, nextFrame, readPpm, runDriver, selector, startSite, waitForErrorBox, waitForProgram,
+  decodePng, driverRaster, launchBrowser, needs, nextFrame, selector, startSite, waitForErrorBox, waitForProgram,
 } from './harness.mjs';
 import { readLayout } from './layout.mjs';
 
@@ -50,16 +50,7 @@ before(async () => {
     return;
   site = await startSite();
   browser = await launchBrowser({ language: 'ru-RU' });
-  const scratch = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-web-'));
-  try {
-    const file = path.join(scratch, 'curves.ppm');
-    const answers = runDriver(['form', 'set Edit1 0.5', 'set Edit2 1', 'set Edit3 2', 'click Button1', 'set Edit1 2',
-                               'click Button1', `form-raster ${file}`]);
-    assert.ok(answers.every((answer) => answer === 'ok'), answers.join('\n'));
-    reference = readPpm(file);
-  } finally {
-    rmSync(scratch, { recursive: true, force: true });
-  }
+  reference = driverRaster(['set Edit1 0.5', 'set Edit2 1', 'set Edit3 2', 'click Button1', 'set Edit1 2', 'click Button1']);
 });
 
 after(async () => {

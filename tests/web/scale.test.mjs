@@ -3,14 +3,11 @@
 // that colour, never smoothed.
 
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  canvasPixels, click, decodePng, differences, launchBrowser, needs, openProgram, readPpm, runDriver, selector,
-  startSite, typeInto,
+  canvasPixels, click, decodePng, differences, driverRaster, launchBrowser, needs, openProgram, selector, startSite,
+  typeInto,
 } from './harness.mjs';
 
 let site;
@@ -20,16 +17,8 @@ let reference;
 before(async () => {
   site = await startSite();
   browser = await launchBrowser({ language: 'en-US' });
-  const scratch = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-web-'));
-  try {
-    const file = path.join(scratch, 'curves.ppm');
-    const answers = runDriver(['form', 'set Edit1 2', 'set Edit2 5', 'set Edit3 5', 'click Button1', 'set Edit1 0.5',
-                               'click Button1', 'set Edit1 1', 'click Button1', `form-raster ${file}`]);
-    assert.ok(answers.every((answer) => answer === 'ok'), answers.join('\n'));
-    reference = readPpm(file);
-  } finally {
-    rmSync(scratch, { recursive: true, force: true });
-  }
+  reference = driverRaster(['set Edit1 2', 'set Edit2 5', 'set Edit3 5', 'click Button1', 'set Edit1 0.5', 'click Button1',
+                            'set Edit1 1', 'click Button1']);
 });
 
 after(async () => {

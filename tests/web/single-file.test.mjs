@@ -3,14 +3,12 @@
 // after the exit, and asks nothing of any host.
 
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
+import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import {
-  canvasPixels, click, differences, launchBrowser, needs, openProgram, readPpm, runDriver, sameInEveryEngine,
+  canvasPixels, click, differences, driverRaster, launchBrowser, needs, openProgram, sameInEveryEngine,
   singleFilePath, text, typeInto, waitForErrorBox, waitForProgram,
 } from './harness.mjs';
 
@@ -33,23 +31,14 @@ async function calculate(page, k, t1, t2) {
 }
 
 test('from the disk the program starts, and draws exactly the Linux raster', async () => {
-  const scratch = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-single-'));
-  try {
-    const raster = path.join(scratch, 'curve.ppm');
-    const answers = runDriver(['form', 'set Edit1 2', 'set Edit2 5', 'set Edit3 5', 'click Button1', `form-raster ${raster}`]);
-    assert.ok(answers.every((answer) => answer === 'ok'), answers.join('\n'));
-    const expected = readPpm(raster);
-
-    const page = await openProgram(browser, url);
-    assert.equal(await page.evaluate(() => location.protocol), 'file:');
-    await calculate(page, '2', '5', '5');
-    assert.equal(await text(page, 'Label19'), '10');
-    const diff = differences(await canvasPixels(page), expected.rgb, expected.width);
-    assert.equal(diff.count, 0, `${diff.count} pixels differ, first ${diff.found.join('; ')}`);
-    await page.close();
-  } finally {
-    rmSync(scratch, { recursive: true, force: true });
-  }
+  const expected = driverRaster(['set Edit1 2', 'set Edit2 5', 'set Edit3 5', 'click Button1']);
+  const page = await openProgram(browser, url);
+  assert.equal(await page.evaluate(() => location.protocol), 'file:');
+  await calculate(page, '2', '5', '5');
+  assert.equal(await text(page, 'Label19'), '10');
+  const diff = differences(await canvasPixels(page), expected.rgb, expected.width);
+  assert.equal(diff.count, 0, `${diff.count} pixels differ, first ${diff.found.join('; ')}`);
+  await page.close();
 });
 
 test('the error box, the exit and a new start, from the one compiled module', async () => {

@@ -225,10 +225,7 @@ TEST_F(AccessibilityTest, TheChartIsAGraphicNamedAndDescribedByTheCurvesDrawn)
         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_NE(hook, nullptr);
 
-    Form1->Edit1->SetText("2");
-    Form1->Edit2->SetText("5");
-    Form1->Edit3->SetText("5");
-    Automation::Click(*Form1->Button1);
+    Calculate("2");
     Pump(100);
     EXPECT_EQ(recorded.Text(chart, PROPID_ACC_DESCRIPTION),
               "Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 2. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10.");
@@ -256,10 +253,7 @@ TEST_F(AccessibilityTest, TheFractionBarAndBlankAxisValuesAreNotAnnounced)
     }
     EXPECT_TRUE(hidden(Window("Label31"))) << "the fraction bar";
 
-    Form1->Edit1->SetText("2");
-    Form1->Edit2->SetText("5");
-    Form1->Edit3->SetText("5");
-    Automation::Click(*Form1->Button1);
+    Calculate("2");
     for (std::string_view value : values)
         EXPECT_FALSE(hidden(Window(value))) << value << " shows a value";
     EXPECT_TRUE(hidden(Window("Label31")));
@@ -286,10 +280,7 @@ TEST_F(AccessibilityTest, NothingStaysAnnotatedForAWindowThatIsGone)
 // unavailable and takes no focus.
 TEST_F(AccessibilityTest, TheSystemsObjectsTellTheLockedBoxesAsUnavailable)
 {
-    Form1->Edit1->SetText("2");
-    Form1->Edit2->SetText("5");
-    Form1->Edit3->SetText("5");
-    Automation::Click(*Form1->Button1);
+    Calculate("2");
     struct Row {
         const char* name;
         bool unavailable;

@@ -28,17 +28,6 @@ namespace WineReport {
 
 // --- Helpers --------------------------------------------------------------------------------
 
-inline void Calculate(const char* k, const char* t1 = "5", const char* t2 = "5")
-{
-    Form1->Edit1->SetText(k);
-    if (Form1->Edit2->Enabled())
-        Form1->Edit2->SetText(t1);
-    if (Form1->Edit3->Enabled())
-        Form1->Edit3->SetText(t2);
-    Automation::Click(*Form1->Button1);
-    Automation::ProcessEvents();
-}
-
 // Relative luminance and contrast as the accessibility guidelines define them (WCAG 2), of the
 // colours a picture of the screen holds (0xRRGGBB).
 inline double Luminance(TColor colour)

@@ -191,16 +191,6 @@ void ExpectChartSharp()
     EXPECT_EQ(unlike, 0) << "pixels unlike the raster where they fall";
 }
 
-void Calculate()
-{
-    const ScopedSeparator separator(U'.');
-    Form1->Edit1->SetText("2");
-    Form1->Edit2->SetText("5");
-    Form1->Edit3->SetText("5");
-    Automation::Click(*Form1->Button1);
-    Automation::ProcessEvents();
-}
-
 class Win32ScaleTest : public Win32WindowTest {};
 
 // The manifest's awareness, as the system took it: each monitor's resolution. The manifest asks
@@ -262,7 +252,8 @@ TEST_F(Win32ScaleTest, TheWindowOpensWhollyInsideItsMonitorsWorkArea)
 TEST_F(Win32ScaleTest, TheChartIsEnlargedByWholePixelsAndNeverBlurred)
 {
     ASSERT_TRUE(Automation::ShowActive(*Form1));
-    Calculate();
+    const ScopedSeparator separator(U'.');
+    Calculate("2");
     ExpectChartSharp();
 }
 
@@ -296,7 +287,8 @@ std::vector<Shown> EveryControl()
 TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheWindowIsLaidOutAgainAndBackAsItWas)
 {
     ASSERT_TRUE(Automation::ShowActive(*Form1));
-    Calculate();
+    const ScopedSeparator separator(U'.');
+    Calculate("2");
     HWND form = Win32Window(Form1);
     const int first = Win32Dpi(*Form1);
     const int second = first == 144 ? 96 : 144;

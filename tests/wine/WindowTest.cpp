@@ -182,10 +182,7 @@ TEST_F(Win32WindowTest, TheFormsShortCutWorksWhereverTheFocusIsAndTheClipboardGe
 {
     ASSERT_TRUE(Automation::ShowActive(*Form1));
     const ScopedSeparator separator(U'.');
-    Form1->Edit1->SetText("1");
-    Form1->Edit2->SetText("1");
-    Form1->Edit3->SetText("2");
-    Automation::Click(*Form1->Button1);
+    Calculate("1", "1", "2");
     Form1->Edit1->SetFocus();
     Press('C', true, true);
     const std::wstring copied = ClipboardText();
@@ -235,11 +232,7 @@ TEST_F(Win32WindowTest, ThePictureShowsTheRasterPixelForPixel)
 {
     ASSERT_TRUE(Automation::ShowActive(*Form1));
     const ScopedSeparator separator(U'.');
-    Form1->Edit1->SetText("2");
-    Form1->Edit2->SetText("5");
-    Form1->Edit3->SetText("5");
-    Automation::Click(*Form1->Button1);
-    Automation::ProcessEvents();
+    Calculate("2");
     const TRaster& raster = Form1->Image1->Raster();
     const TRaster shown = Form1->Snapshot(Form1->Image1->Bounds());
     ASSERT_EQ(shown.Width(), raster.Width());

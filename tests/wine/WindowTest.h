@@ -65,6 +65,18 @@ inline void Pump(int milliseconds)
     } while (GetTickCount() - start < static_cast<DWORD>(milliseconds));
 }
 
+// A calculation typed into the boxes that are open and started with «Рассчет».
+inline void Calculate(const char* k, const char* t1 = "5", const char* t2 = "5")
+{
+    Form1->Edit1->SetText(k);
+    if (Form1->Edit2->Enabled())
+        Form1->Edit2->SetText(t1);
+    if (Form1->Edit3->Enabled())
+        Form1->Edit3->SetText(t2);
+    Automation::Click(*Form1->Button1);
+    Automation::ProcessEvents();
+}
+
 // A key pressed and released as the keyboard sends it, to whichever window has the focus.
 inline void Press(WORD key, bool shift = false, bool control = false)
 {
