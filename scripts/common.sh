@@ -159,17 +159,21 @@ install_web_test_packages() {
 
 # The browser tests against the built site, with the Linux driver of build/ for the reference
 # rasters and messages: in each engine of the arguments (all three without), one after the
-# other, each with as many test files at once as there are processors.
+# other, each with as many test files at once as there are processors, but WebKitGTK's four
+# at most: with fourteen of its browsers at once, a service worker found its cache emptied in
+# one offline file's run of five; with four, in none of forty, and its suite takes no longer.
 run_web_tests() {
     local engines=("$@")
     [ ${#engines[@]} -eq 0 ] && engines=("${web_engines[@]}")
-    local engine
+    local engine files
     for engine in "${engines[@]}"; do
         echo "The browser tests in $engine" >&2
+        files=$(nproc)
+        [ "$engine" = webkit ] && [ "$files" -gt 4 ] && files=4
         (cd "$project_root/tests/web" &&
             OPERATOR_RELIABILITY_ENGINE="$engine" \
             OPERATOR_RELIABILITY_SITE="$web_site_dir" \
             OPERATOR_RELIABILITY_DRIVER="$build_dir/tools/operator-reliability-driver" \
-            node --test --test-concurrency="$(nproc)" ./*.test.mjs)
+            node --test --test-concurrency="$files" ./*.test.mjs)
     done
 }

@@ -128,6 +128,21 @@ function runningBuild(page) {
   });
 }
 
+// A visit after the last page of build A has closed. The browser hears of the close a
+// moment after the tab is gone, and a visit within that moment is still the old build's, as a
+// user's would be; so a visit that finds the old build closes again and comes back, for as long
+// as the new worker could take to be told.
+async function visitAfterBuildA(url, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const page = await openProgram(browser, url);
+    if ((await runningBuild(page)) !== 'A' || Date.now() > deadline)
+      return page;
+    await page.close();
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
 test('a new build replaces the old one whole, once no page of the old one is open', async () => {
   const directory = copyOfSite();
   const site = await startSite(directory);
@@ -152,7 +167,7 @@ test('a new build replaces the old one whole, once no page of the old one is ope
     await page.close();
 
     // The next visit: build B, from the new worker, and only its cache is left.
-    page = await openProgram(browser, site.url);
+    page = await visitAfterBuildA(site.url);
     assert.equal(await runningBuild(page), 'B');
     await page.waitForFunction(async (name) => (await caches.keys()).join() === name, { timeout: 10000 }, newName);
 
