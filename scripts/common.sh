@@ -161,7 +161,7 @@ install_web_test_packages() {
 # rasters and messages: in each engine of the arguments (all three without), one after the
 # other, each with as many test files at once as there are processors, but WebKitGTK's four
 # at most: with fourteen of its browsers at once, a service worker found its cache emptied in
-# one offline file's run of five; with four, in none of forty, and its suite takes no longer.
+# 45 runs of the offline file out of 140; with four, in none of 40, and its suite takes no longer.
 run_web_tests() {
     local engines=("$@")
     [ ${#engines[@]} -eq 0 ] && engines=("${web_engines[@]}")
