@@ -9,8 +9,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasPixels, click, differences, errorBox, launchBrowser, needs, openProgram, readPpm, runDriver, selector,
-  siteDirectory, startSite, text, typeInto, waitForErrorBox, waitForProgram, waitForWorker,
+  calculate, canvasPixels, click, differences, errorBox, launchBrowser, needs, openProgram, readPpm, runDriver,
+  selector, siteDirectory, startSite, text, waitForErrorBox, waitForProgram, waitForWorker,
 } from './harness.mjs';
 import { serve } from '../../web/serve.mjs';
 
@@ -30,16 +30,6 @@ after(async () => {
   if (scratch)
     rmSync(scratch, { recursive: true, force: true });
 });
-
-// Types the boxes that are given, as a person does, and presses "Рассчет".
-async function calculate(page, k, t1, t2) {
-  await typeInto(page, 'Edit1', k);
-  if (t1 !== undefined)
-    await typeInto(page, 'Edit2', t1);
-  if (t2 !== undefined)
-    await typeInto(page, 'Edit3', t2);
-  await click(page, 'Button1');
-}
 
 async function pressOk(page) {
   await page.click('dialog.message-box[open] button');

@@ -285,6 +285,16 @@ export async function click(page, name) {
   await nextFrame(page);
 }
 
+// k, and t1 and t2 where given (boxes that a calculation has locked take no typing), then «Рассчет».
+export async function calculate(page, k, t1, t2) {
+  await typeInto(page, 'Edit1', k);
+  if (t1 !== undefined)
+    await typeInto(page, 'Edit2', t1);
+  if (t2 !== undefined)
+    await typeInto(page, 'Edit3', t2);
+  await click(page, 'Button1');
+}
+
 // The picture's pixels, RGB rows as the canvas holds them. They cross from the page as one
 // base64 text: an array of numbers is slow to serialise over WebDriver, BiDi included.
 export async function canvasPixels(page) {

@@ -11,7 +11,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  click, launchBrowser, openProgram, projectRoot, siteDirectory, startSite, text, typeInto, waitForProgram,
+  calculate, click, launchBrowser, openProgram, projectRoot, siteDirectory, startSite, text, waitForProgram,
   waitForWorker,
 } from './harness.mjs';
 import { precacheWorker, workerName } from '../../web/precache.mjs';
@@ -62,13 +62,6 @@ function kept(page) {
     }
     return caches_;
   });
-}
-
-async function calculate(page, k, t1, t2) {
-  await typeInto(page, 'Edit1', k);
-  await typeInto(page, 'Edit2', t1);
-  await typeInto(page, 'Edit3', t2);
-  await click(page, 'Button1');
 }
 
 test('a first visit keeps every file of the site, as built, in one cache named for the build', async () => {

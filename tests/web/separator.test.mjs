@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  click, errorBox, launchBrowser, needs, openProgram, selector, startSite, text, typeInto, waitForErrorBox,
+  calculate, click, errorBox, launchBrowser, needs, openProgram, selector, startSite, text, waitForErrorBox,
 } from './harness.mjs';
 
 let site;
@@ -21,16 +21,6 @@ async function axisValues(page) {
   for (const label of ['Label16', 'Label17', 'Label18', 'Label19'])
     values.push(await text(page, label));
   return values;
-}
-
-// t1 and t2 only where given: they are locked after the first calculation.
-async function calculate(page, k, t1, t2) {
-  await typeInto(page, 'Edit1', k);
-  if (t1 !== undefined) {
-    await typeInto(page, 'Edit2', t1);
-    await typeInto(page, 'Edit3', t2);
-  }
-  await click(page, 'Button1');
 }
 
 const languages = [

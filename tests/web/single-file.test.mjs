@@ -8,8 +8,8 @@ import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import {
-  canvasPixels, click, differences, driverRaster, launchBrowser, needs, openProgram, sameInEveryEngine,
-  singleFilePath, text, typeInto, waitForErrorBox, waitForProgram,
+  calculate, canvasPixels, click, differences, driverRaster, launchBrowser, needs, openProgram,
+  sameInEveryEngine, singleFilePath, text, waitForErrorBox, waitForProgram,
 } from './harness.mjs';
 
 const url = pathToFileURL(singleFilePath).href;
@@ -22,13 +22,6 @@ before(async () => {
 after(async () => {
   await browser?.close();
 });
-
-async function calculate(page, k, t1, t2) {
-  await typeInto(page, 'Edit1', k);
-  await typeInto(page, 'Edit2', t1);
-  await typeInto(page, 'Edit3', t2);
-  await click(page, 'Button1');
-}
 
 test('from the disk the program starts, and draws exactly the Linux raster', async () => {
   const expected = driverRaster(['set Edit1 2', 'set Edit2 5', 'set Edit3 5', 'click Button1']);
