@@ -20,12 +20,7 @@ mergeInto(LibraryManager.library, {
       if (PageTouch.watching)
         return;
       PageTouch.watching = true;
-      document.addEventListener('pointerdown', PageTouch.down, true);
-      document.addEventListener('pointermove', PageTouch.move, true);
-      document.addEventListener('pointerup', PageTouch.up, true);
-      document.addEventListener('pointercancel', PageTouch.cancel, true);
-      document.addEventListener('contextmenu', PageTouch.cancel, true);
-      window.addEventListener('scroll', PageTouch.hide, true);
+      PageTouch.listeners().forEach(function (entry) { entry[0].addEventListener(entry[1], entry[2], true); });
     },
     // When the program ends: a program started again on the page has listeners of its own.
     unwatch: function () {
@@ -34,12 +29,19 @@ mergeInto(LibraryManager.library, {
       PageTouch.watching = false;
       PageTouch.cancel();
       PageTouch.hide();
-      document.removeEventListener('pointerdown', PageTouch.down, true);
-      document.removeEventListener('pointermove', PageTouch.move, true);
-      document.removeEventListener('pointerup', PageTouch.up, true);
-      document.removeEventListener('pointercancel', PageTouch.cancel, true);
-      document.removeEventListener('contextmenu', PageTouch.cancel, true);
-      window.removeEventListener('scroll', PageTouch.hide, true);
+      PageTouch.listeners().forEach(function (entry) { entry[0].removeEventListener(entry[1], entry[2], true); });
+    },
+    // What watching listens to, in the capture phase, as [target, type, listener]: one list, so
+    // that an end removes exactly what a start added.
+    listeners: function () {
+      return [
+        [document, 'pointerdown', PageTouch.down],
+        [document, 'pointermove', PageTouch.move],
+        [document, 'pointerup', PageTouch.up],
+        [document, 'pointercancel', PageTouch.cancel],
+        [document, 'contextmenu', PageTouch.cancel],
+        [window, 'scroll', PageTouch.hide],
+      ];
     },
     // The control of a shown window under the point: disabled boxes get no events of their
     // own, so it is found by where it is.

@@ -100,13 +100,7 @@ Ink InkExtent(const std::wstring& text, HFONT font, UINT format, int width, int 
     const int bitmapWidth = std::max<int>(layout.right, width) + inset + 2 * margin;
     const int bitmapHeight = static_cast<int>(layout.bottom) + 2 * margin;
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = bitmapWidth;
-    info.bmiHeader.biHeight = -bitmapHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = Win32Backend::DibInfo(bitmapWidth, bitmapHeight);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     Ink ink{0, 0};

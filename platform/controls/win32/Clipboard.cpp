@@ -6,6 +6,24 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace {
+
+// Gives `memory` to the clipboard as its only content, in `format`; the clipboard owns it from
+// then on, or it is freed here where the clipboard would not take it.
+void HandToClipboard(HWND owner, UINT format, HGLOBAL memory)
+{
+    if (!OpenClipboard(owner)) {
+        GlobalFree(memory);
+        return;
+    }
+    EmptyClipboard();
+    if (SetClipboardData(format, memory) == nullptr)
+        GlobalFree(memory);
+    CloseClipboard();
+}
+
+} // namespace
+
 void SetClipboardText(std::string_view text)
 {
     // Lines end in "\r\n" on the Windows clipboard, as every program there reads and writes them.
@@ -25,14 +43,7 @@ void SetClipboardText(std::string_view text)
     // The clipboard takes data only from a window that opened it.
     HWND owner = Application != nullptr && Application->MainForm() != nullptr ? Application->MainForm()->GetNative().window
                                                                                : nullptr;
-    if (!OpenClipboard(owner)) {
-        GlobalFree(memory);
-        return;
-    }
-    EmptyClipboard();
-    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
-        GlobalFree(memory);
-    CloseClipboard();
+    HandToClipboard(owner, CF_UNICODETEXT, memory);
 }
 
 namespace Win32Backend {
@@ -54,14 +65,7 @@ void CopyPictureToClipboard(const TImage& image)
         std::copy_n(raster.Bits() + static_cast<std::size_t>(y) * rowBytes, rowBytes,
                     bytes + sizeof header + static_cast<std::size_t>(raster.Height() - 1 - y) * rowBytes);
     GlobalUnlock(memory);
-    if (!OpenClipboard(image.GetNative().owner.GetNative().window)) {
-        GlobalFree(memory);
-        return;
-    }
-    EmptyClipboard();
-    if (SetClipboardData(CF_DIB, memory) == nullptr)
-        GlobalFree(memory);
-    CloseClipboard();
+    HandToClipboard(image.GetNative().owner.GetNative().window, CF_DIB, memory);
 }
 
 } // namespace Win32Backend

@@ -175,15 +175,9 @@ TRaster TForm::Snapshot(TBounds area) const
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
     TRaster raster(std::max(width, 1), std::max(height, 1));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
     RECT client;
     GetClientRect(m_native->window, &client);
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = DibInfo(client.right, client.bottom);
     void* bits = nullptr;
     HDC memory = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

@@ -144,7 +144,9 @@ bool PreTranslate(const MSG& message);
 // Dispatches every message waiting now, through PreTranslate; false once WM_QUIT arrives.
 bool DispatchWaiting();
 
-// The picture's raster as a 32-bit DIB's header describes it (Picture.cpp).
+// A 32-bit DIB of `width` × `height` pixels, rows from the top, as the header describes it; and
+// the picture's raster as such a DIB (Picture.cpp).
+BITMAPINFO DibInfo(int width, int height);
 BITMAPINFO DibInfo(const TRaster& raster);
 void CopyPictureToClipboard(const TImage& image);
 void ShowContextMenu(TControl& control, POINT screen);

@@ -33,17 +33,19 @@ void PaintPicture(TControl::Native& part, HDC dc)
 
 // The raster's words are a 32-bit DIB's pixels as they are: blue, green, red and a byte the
 // system ignores, rows from the top (a negative height), no padding.
-BITMAPINFO DibInfo(const TRaster& raster)
+BITMAPINFO DibInfo(int width, int height)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = raster.Width();
-    info.bmiHeader.biHeight = -raster.Height();
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     return info;
 }
+
+BITMAPINFO DibInfo(const TRaster& raster) { return DibInfo(raster.Width(), raster.Height()); }
 
 void ShowContextMenu(TControl& control, POINT screen)
 {
