@@ -1,6 +1,7 @@
 #include "chart/Chart.h"
 
-#include "platform/numeric/Checked.h"
+#include "platform/numeric/Exceptions.h"
+#include "platform/numeric/Extended.h"
 
 #include <cassert>
 #include <cstdint>
@@ -49,23 +50,69 @@ void EraseChart(TCanvas& canvas)
     canvas.Pen().SetWidth(GridPenWidth);
 }
 
-TPoint ChartPoint(const CurvePoint& point, double lastX)
+namespace {
+
+enum class PointFault { None, InvalidOp, ZeroDivide };
+
+// Truncates toward zero where the result fits 32 bits, as Checked::Trunc does without raising.
+bool TruncatesInto(Extended value, std::int32_t& result) noexcept
 {
-    const std::int32_t height = Checked::Trunc(Checked::Multiply(PixelsPerUnitU, point.U));
-    const Extended scale = Checked::Divide(GridWidth, lastX);
-    const std::int32_t x = Checked::Trunc(Checked::Multiply(scale, point.X));
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+        return false;
+    result = static_cast<std::int32_t>(value.Truncate());
+    return true;
+}
+
+// ChartPoint's arithmetic, its faults told instead of raised. Checked's steps would raise no
+// other fault here: 200 x a double and 400 / a double times a double stay finite in extended
+// precision, and a NaN they make is refused by the truncation that follows, as Checked refuses
+// it in the product.
+PointFault MapPoint(const CurvePoint& point, double lastX, TPoint& vertex) noexcept
+{
+    std::int32_t height = 0;
+    if (!TruncatesInto(Extended(PixelsPerUnitU) * Extended(point.U), height))
+        return PointFault::InvalidOp;
+    if (lastX == 0)
+        return PointFault::ZeroDivide;
+    const Extended scale = Extended(GridWidth) / Extended(lastX);
+    std::int32_t x = 0;
+    if (!TruncatesInto(scale * Extended(point.X), x))
+        return PointFault::InvalidOp;
     // The truncation lets a height down to -2^31 through; within 202 of it the baseline minus
     // the height is beyond the 32-bit range, so that is invalid too.
     const std::int64_t y = std::int64_t{CurveBaseline} - height;
     if (y > std::numeric_limits<std::int32_t>::max())
-        throw EInvalidOp();
-    return {x, static_cast<std::int32_t>(y)};
+        return PointFault::InvalidOp;
+    vertex = {x, static_cast<std::int32_t>(y)};
+    return PointFault::None;
+}
+
+} // namespace
+
+TPoint ChartPoint(const CurvePoint& point, double lastX)
+{
+    TPoint vertex{};
+    switch (MapPoint(point, lastX, vertex)) {
+    case PointFault::None: break;
+    case PointFault::InvalidOp: throw EInvalidOp();
+    case PointFault::ZeroDivide: throw EZeroDivide();
+    }
+    return vertex;
 }
 
 TPoint CurveVertex(int t)
 {
     assert(t >= 1 && t <= CurvePointCount);
     return ChartPoint(CurvePointAt(t), CurvePointAt(CurvePointCount).X);
+}
+
+int CurveVertices(std::span<const CurvePoint, CurvePointCount> table, std::span<TPoint, CurvePointCount> vertices) noexcept
+{
+    const double lastX = table.back().X;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (MapPoint(table[i], lastX, vertices[i]) != PointFault::None)
+            return static_cast<int>(i);
+    return CurvePointCount;
 }
 
 void PlotCurve(TCanvas& canvas)

@@ -8,6 +8,8 @@
 #include "model/Curve.h"
 #include "platform/canvas/Canvas.h"
 
+#include <span>
+
 // The grid spans x 0 ... 400 and y 0 ... 200; the raster holds it with its closing lines:
 // 400 one-pixel intervals across plus the line at x = 400, 200 down plus the line at y = 200.
 inline constexpr int GridWidth = 400;
@@ -40,6 +42,12 @@ TPoint ChartPoint(const CurvePoint& point, double lastX);
 
 // ChartPoint of point t of CurveTable, t = 1 ... 100.
 TPoint CurveVertex(int t);
+
+// The vertices PlotCurve joins for `table`: vertex t into vertices[t - 1], for t = 1 ... up to
+// the first that ChartPoint refuses, where a plot stops. Returns how many it wrote: 100 for a
+// whole curve, fewer for one whose plot stops part-way. Raises nothing, so that what was drawn
+// can be read again without drawing.
+int CurveVertices(std::span<const CurvePoint, CurvePointCount> table, std::span<TPoint, CurvePointCount> vertices) noexcept;
 
 // Moves to CurveStart and draws a line to CurveVertex(t) for t = 1 ... 100 in order, with the
 // pen as it is; changes no pen property and allocates nothing. Where a vertex fails, the

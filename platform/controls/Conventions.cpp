@@ -1,6 +1,8 @@
 #include "platform/controls/Conventions.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 std::string SaveFailedMessage(std::string_view path, std::string_view reason)
 {
@@ -30,6 +32,39 @@ std::string ShortCutText(TShortCut shortCut)
 bool IsAnnounced(bool decorative, std::string_view caption)
 {
     return !decorative && caption.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+namespace {
+
+// Clear of the cursor and of the rings on it, which reach 5 pixels to each side.
+constexpr int ReadoutGap = 8;
+
+// The box's left beside the cursor within [areaLeft, areaRight), or nothing where it fits on
+// neither side.
+std::optional<int> BesideCursor(int cursor, int boxWidth, int areaLeft, int areaRight)
+{
+    if (cursor + 1 + ReadoutGap + boxWidth <= areaRight)
+        return cursor + 1 + ReadoutGap;
+    if (cursor - ReadoutGap - boxWidth >= areaLeft)
+        return cursor - ReadoutGap - boxWidth;
+    return std::nullopt;
+}
+
+} // namespace
+
+TBounds ReadoutBoxBounds(TBounds picture, int cursorX, int boxWidth, int boxHeight, int clientWidth, int clientHeight)
+{
+    const int cursor = picture.left + cursorX;
+    const int top = picture.top + ReadoutGap;
+    if (top + boxHeight <= picture.top + picture.height) {
+        if (const std::optional<int> left = BesideCursor(cursor, boxWidth, picture.left, picture.left + picture.width))
+            return {*left, top, boxWidth, boxHeight};
+    }
+    const int clampedTop = std::max(0, std::min(top, clientHeight - boxHeight));
+    if (const std::optional<int> left = BesideCursor(cursor, boxWidth, 0, clientWidth))
+        return {*left, clampedTop, boxWidth, boxHeight};
+    const bool rightHasMore = clientWidth - (cursor + 1) >= cursor;
+    return {rightHasMore ? std::max(0, clientWidth - boxWidth) : 0, clampedTop, boxWidth, boxHeight};
 }
 
 std::span<const std::string_view> FontStandIns()

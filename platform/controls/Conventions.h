@@ -30,6 +30,14 @@ std::string ShortCutText(TShortCut shortCut);
 // white space (the axis values before a calculation).
 bool IsAnnounced(bool decorative, std::string_view caption);
 
+// Where a picture's readout box stands, in the form's client pixels: beside the cursor, a gap
+// away, so that it never covers the points it reads, which lie on the cursor; on the right where
+// it fits, on the left where it does not, and on the side with more room where it fits on
+// neither (pressed against that edge); its top a gap below the picture's. It stays inside the
+// picture where it fits there on a side, so that moving it repaints the picture alone, and
+// inside the client area otherwise. `cursorX` is the raster's column.
+TBounds ReadoutBoxBounds(TBounds picture, int cursorX, int boxWidth, int boxHeight, int clientWidth, int clientHeight);
+
 // The families asked for, in order, where the form's own family is missing: its successor on
 // Windows, narrow sans fonts whose widths are close to it, so that wrapped captions keep the
 // lines they were laid out with, then the common sans fonts with Cyrillic letters.

@@ -110,6 +110,13 @@ public:
     // The controls in the order of their rows.
     std::span<const std::unique_ptr<TControl>> Controls() const noexcept { return m_controls; }
 
+    // Moves the focus to the control after `from` in the Tab cycle (before it, backwards),
+    // passing over locked boxes and wrapping round, as Tab does there; from the first of the
+    // cycle where `from` is not in it. Nothing where no control of the cycle can take it.
+    void SelectNext(const TControl* from, bool forward);
+    // The first control of the Tab cycle, where the focus goes at start; null without one.
+    TControl* FirstInTabCycle() const noexcept { return m_tabCycle.empty() ? nullptr : m_tabCycle.front(); }
+
     // Runs onExecute when the short cut is pressed anywhere in the window, whichever control has
     // the focus.
     void AddShortCut(TShortCut shortCut, TNotifyEvent onExecute);
@@ -175,6 +182,7 @@ private:
     NativePointer m_native;  // declared first: the controls go before their window
     std::vector<std::unique_ptr<TControl>> m_controls;
     std::vector<std::string> m_onClick;  // the handler each row names, by row
+    std::vector<TControl*> m_tabCycle;
 };
 
 class TApplication {

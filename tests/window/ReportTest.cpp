@@ -153,12 +153,12 @@ TEST_F(ReportTest, TheAxisValuesAndTheChartsLegendAreOnePointerAway)
     EXPECT_EQ(Form1->Image1->Hint(), Form1->Image1->Description());
     EXPECT_EQ(Form1->Image1->Hint(),
               "Кривых: 2; t1 = 1; t2 = 2. Чёрная: k = 1. Зелёная: k = 0,5. "
-              "Под осью t/(t1 + t2): 8,33333333333333; 16,6666666666667; 25; 33,3333333333333.");
+              "Под осью t/(t1 + t2): 8,33333333333333; 16,6666666666667; 25; 33,3333333333333. Значения в точках: Ctrl+G, затем стрелки.");
 
     QTest::mouseClick(QtWidget(Form1->Button2), Qt::LeftButton);
     for (const TLabel* value : values)
         EXPECT_EQ(value->Hint(), "") << value->Name();
-    EXPECT_EQ(Form1->Image1->Hint(), "Сетка без кривых.");
+    EXPECT_EQ(Form1->Image1->Hint(), "Сетка без кривых. Значения в точках: Ctrl+G, затем стрелки.");
 }
 
 // «Очистить» starts over where the program starts: in the k box, so that the next Tab goes to
@@ -218,7 +218,8 @@ TEST_F(ReportTest, TheChartsContextMenuCopiesTheTableAndOffersToSaveThePicture)
     EXPECT_EQ(items[0], QStringLiteral("Копировать"));
     EXPECT_TRUE(items[1].startsWith(QStringLiteral("Копировать таблицу значений\t"))) << items[1].toStdString();
     EXPECT_TRUE(items[2].startsWith(QStringLiteral("Сохранить рисунок…\t"))) << items[2].toStdString();
-    EXPECT_EQ(Lines(Clipboard()).size(), 101u);
+    // The times, the header and a row a point.
+    EXPECT_EQ(Lines(Clipboard()).size(), 102u);
 }
 
 // --- The picture ----------------------------------------------------------------------------

@@ -34,6 +34,8 @@ constexpr Command commands[] = {
     {"screen", NoWindow},
     {"png-size", NoWindow},
     {"layout", NoWindow},
+    {"point", NoWindow},
+    {"readout", NoWindow},
 };
 
 } // namespace

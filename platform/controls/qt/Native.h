@@ -71,6 +71,12 @@ public:
     Button(QWidget* parent, TButton& owner);
 };
 
+// The property that marks the readout's box, which a screen reader passes over.
+inline constexpr char ReadoutBoxProperty[] = "readoutBox";
+
+// The chart's picture: the raster one to one, and over it, for a moment, the readout's cursor
+// and rings; its box of text is a widget of the window beside it (ReadoutBox), so that it can
+// stand where the picture ends.
 class Image final : public QWidget {
 public:
     Image(QWidget* parent, TImage& owner);
@@ -79,12 +85,26 @@ public:
     void Invalidate();
     void CopyToClipboard() const;
 
+    void ShowReadout(const TReadout& readout, TAnnouncement announcement);
+    void HideReadout();
+    // What the readout's box shows; empty while there is none.
+    QString ReadoutText() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void FocusChanged(QWidget* from, QWidget* to);
+
     TImage& m_owner;
     bool m_updatePending = false;  // an update asked for and not painted yet
+    bool m_readoutShown = false;
+    TReadout m_readout;
+    QPointer<QLabel> m_box;
 };
 
 class Bevel final : public QFrame {
@@ -96,6 +116,8 @@ public:
 class Form final : public QWidget {
 public:
     Form(TForm& owner, const TFormDescription& description);
+
+    TForm& Owner() const noexcept { return m_owner; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
