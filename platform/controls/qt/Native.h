@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRect>
@@ -20,6 +21,8 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Every control is one widget, a child of its form's window; the control owns it.
 struct TControl::Native {
@@ -74,12 +77,15 @@ public:
 // The property that marks the readout's box, which a screen reader passes over.
 inline constexpr char ReadoutBoxProperty[] = "readoutBox";
 
-// The chart's picture: the raster one to one, and over it, for a moment, the readout's cursor
-// and rings; its box of text is a widget of the window beside it (ReadoutBox), so that it can
-// stand where the picture ends.
+class ReadoutLines;
+
+// The chart's picture: the raster one to one, and over it, for a moment, the readout's cursor,
+// rings and box; a box that does not fit inside the picture stands in a widget of the window
+// beside it, so that it can stand where the picture ends.
 class Image final : public QWidget {
 public:
     Image(QWidget* parent, TImage& owner);
+    ~Image() override;
 
     // Asks for one repaint, however many changes come before it.
     void Invalidate();
@@ -104,7 +110,10 @@ private:
     bool m_updatePending = false;  // an update asked for and not painted yet
     bool m_readoutShown = false;
     TReadout m_readout;
-    QPointer<QLabel> m_box;
+    std::unique_ptr<ReadoutLines> m_lines;
+    QRect m_boxPlace;  // in the window's client pixels
+    QPointer<QWidget> m_spill;  // the box where it does not fit inside the picture
+    std::vector<std::pair<TColor, QPixmap>> m_rings;  // by colour, at the screen's scale
 };
 
 class Bevel final : public QFrame {

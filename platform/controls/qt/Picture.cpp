@@ -13,12 +13,20 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QStaticText>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <vector>
 
 using QtBackend::AddCommand;
 using QtBackend::Adopt;
@@ -65,24 +73,148 @@ TControl* ControlOf(const QWidget* widget)
     return nullptr;
 }
 
-// The readout's box: a frame of lines in the tooltips' colours, standing over the window, which
-// the pointer passes through to the picture below, so that it never takes the picture's pointer.
-QLabel* NewReadoutBox(QWidget* window)
+} // namespace
+
+namespace QtBackend {
+
+// The readout's lines in the tooltips' colours inside a frame. Each text is laid out once, when
+// it is set, and the readout follows the pointer with a new text at every point: a line is laid
+// out as its characters' glyphs one after the other, which the readout's letters, digits and
+// signs need and which costs a lookup a character, not a shaping of the line; a line with a
+// character the font lacks (a separator of another script) is shaped as text, with the
+// toolkit's fallback fonts.
+class ReadoutLines {
+public:
+    const QString& Text() const noexcept { return m_text; }
+    QSize Size() const noexcept { return m_size; }
+
+    void SetText(const QString& text, const QFont& font)
+    {
+        if (text == m_text && font == m_font)
+            return;
+        if (font != m_font || !m_raw.isValid()) {
+            m_font = font;
+            m_raw = QRawFont::fromFont(font, QFontDatabase::Cyrillic);
+        }
+        m_text = text;
+        m_lines.clear();
+        int width = 0;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            Line laidOut = LayOut(line);
+            width = std::max(width, static_cast<int>(std::ceil(laidOut.width)));
+            m_lines.push_back(std::move(laidOut));
+        }
+        const QFontMetrics metrics(font);
+        m_lineSpacing = metrics.lineSpacing();
+        m_ascent = metrics.ascent();
+        m_size = QSize(width + 2 * Frame, static_cast<int>(m_lines.size()) * m_lineSpacing + 2 * Frame);
+    }
+
+    void Paint(QPainter& painter, QPoint topLeft, const QPalette& colours) const
+    {
+        const QRect box(topLeft, m_size);
+        painter.fillRect(box, colours.color(QPalette::ToolTipBase));
+        painter.setPen(colours.color(QPalette::ToolTipText));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        painter.setFont(m_font);
+        QPoint line = topLeft + QPoint(Frame, Frame);
+        for (const Line& laidOut : m_lines) {
+            if (laidOut.shaped)
+                painter.drawStaticText(line, *laidOut.shaped);
+            else
+                painter.drawGlyphRun(QPointF(line.x(), line.y() + m_ascent), laidOut.glyphs);
+            line.ry() += m_lineSpacing;
+        }
+    }
+
+private:
+    static constexpr int Frame = 1 + BoxPadding;
+
+    struct Line {
+        QGlyphRun glyphs;
+        std::optional<QStaticText> shaped;
+        qreal width = 0;
+    };
+
+    Line LayOut(const QString& text) const
+    {
+        Line line;
+        const QList<quint32> indexes = m_raw.isValid() ? m_raw.glyphIndexesForString(text) : QList<quint32>();
+        if (indexes.size() != text.size() || indexes.contains(0u)) {
+            QStaticText shaped(text);
+            shaped.setTextFormat(Qt::PlainText);
+            shaped.prepare(QTransform(), m_font);
+            line.width = shaped.size().width();
+            line.shaped = std::move(shaped);
+            return line;
+        }
+        const QList<QPointF> advances = m_raw.advancesForGlyphIndexes(indexes);
+        QList<QPointF> positions;
+        positions.reserve(indexes.size());
+        qreal x = 0;
+        for (const QPointF& advance : advances) {
+            positions.push_back(QPointF(x, 0));
+            x += advance.x();
+        }
+        line.glyphs.setRawFont(m_raw);
+        line.glyphs.setGlyphIndexes(indexes);
+        line.glyphs.setPositions(positions);
+        line.width = x;
+        return line;
+    }
+
+    QString m_text;
+    QFont m_font;
+    QRawFont m_raw;
+    std::vector<Line> m_lines;
+    int m_lineSpacing = 0;
+    int m_ascent = 0;
+    QSize m_size;
+};
+
+} // namespace QtBackend
+
+namespace {
+
+// Where the box does not fit beside the cursor inside the picture it stands over the window, in
+// a widget of its own that the pointer passes through to the picture below.
+class ReadoutSpill final : public QWidget {
+public:
+    ReadoutSpill(QWidget* window, const QtBackend::ReadoutLines& lines)
+        : QWidget(window)
+        , m_lines(lines)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setProperty(QtBackend::ReadoutBoxProperty, true);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_lines.Paint(painter, QPoint(), palette());
+    }
+
+private:
+    const QtBackend::ReadoutLines& m_lines;
+};
+
+// A ring in the colour, drawn once at the screen's scale and then only copied.
+QPixmap Ring(QRgb colour, qreal ratio)
 {
-    auto* box = new QLabel(window);
-    box->setTextFormat(Qt::PlainText);
-    box->setFrameStyle(QFrame::Box | QFrame::Plain);
-    box->setMargin(BoxPadding);
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setProperty(QtBackend::ReadoutBoxProperty, true);
-    QPalette colours = box->palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
-    colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
-    box->setPalette(colours);
-    box->setAutoFillBackground(true);
-    box->hide();
-    return box;
+    const int side = static_cast<int>(std::ceil(2 * (MarkRadius + MarkLineWidth)));
+    QPixmap ring(QSize(side, side) * ratio);
+    ring.setDevicePixelRatio(ratio);
+    ring.fill(Qt::transparent);
+    QPainter painter(&ring);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor::fromRgb(colour), MarkLineWidth));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPointF(side / 2.0, side / 2.0), MarkRadius, MarkRadius);
+    return ring;
 }
 
 } // namespace
@@ -98,6 +230,7 @@ QImage RasterImage(const TRaster& raster)
 Image::Image(QWidget* parent, TImage& owner)
     : QWidget(parent)
     , m_owner(owner)
+    , m_lines(std::make_unique<ReadoutLines>())
 {
     InstallAccessibility();
 
@@ -110,6 +243,8 @@ Image::Image(QWidget* parent, TImage& owner)
     // Where the focus came from is the application's to tell.
     connect(qApp, &QApplication::focusChanged, this, &Image::FocusChanged);
 }
+
+Image::~Image() = default;
 
 void Image::Invalidate()
 {
@@ -127,20 +262,26 @@ void Image::ShowReadout(const TReadout& readout, TAnnouncement announcement)
 {
     m_readout = readout;
     m_readoutShown = true;
-    // Made at the first readout: a window that is only looked at needs none.
-    if (m_box.isNull())
-        m_box = NewReadoutBox(parentWidget());
     const QString text = ToQString(readout.text);
-    if (m_box->text() != text)
-        m_box->setText(text);
-    m_box->resize(m_box->sizeHint());
+    m_lines->SetText(text, font());
     const QWidget* window = parentWidget();
     const QRect picture = geometry();
+    const QSize size = m_lines->Size();
     const TBounds place = ReadoutBoxBounds({picture.x(), picture.y(), picture.width(), picture.height()}, readout.cursorX,
-                                           m_box->width(), m_box->height(), window->width(), window->height());
-    m_box->move(place.left, place.top);
-    m_box->show();
-    m_box->raise();
+                                           size.width(), size.height(), window->width(), window->height());
+    m_boxPlace = QRect(place.left, place.top, place.width, place.height);
+    // Inside the picture it is painted with the picture: one widget, one repaint.
+    if (picture.contains(m_boxPlace)) {
+        if (!m_spill.isNull())
+            m_spill->hide();
+    } else {
+        if (m_spill.isNull())
+            m_spill = new ReadoutSpill(parentWidget(), *m_lines);
+        m_spill->setGeometry(m_boxPlace);
+        m_spill->show();
+        m_spill->raise();
+        m_spill->update();
+    }
     Invalidate();
     if (announcement == TAnnouncement::Announce) {
         QAccessibleValueChangeEvent change(this, text);
@@ -153,15 +294,12 @@ void Image::HideReadout()
     if (!m_readoutShown)
         return;
     m_readoutShown = false;
-    if (!m_box.isNull())
-        m_box->hide();
+    if (!m_spill.isNull())
+        m_spill->hide();
     Invalidate();
 }
 
-QString Image::ReadoutText() const
-{
-    return m_readoutShown && !m_box.isNull() && m_box->isVisible() ? m_box->text() : QString();
-}
+QString Image::ReadoutText() const { return m_readoutShown ? m_lines->Text() : QString(); }
 
 void Image::paintEvent(QPaintEvent*)
 {
@@ -175,13 +313,21 @@ void Image::paintEvent(QPaintEvent*)
     if (!m_readoutShown)
         return;
     painter.fillRect(QRect(m_readout.cursorX, 0, 1, raster.Height()), QColor::fromRgb(CursorColour));
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    const qreal ratio = devicePixelRatioF();
     for (std::size_t i = 0; i < m_readout.markCount; ++i) {
         const TReadoutMark& mark = m_readout.marks[i];
-        painter.setPen(QPen(QColor::fromRgb(mark.colour), MarkLineWidth));
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(QPointF(mark.centre.x, mark.centre.y), MarkRadius, MarkRadius);
+        auto ring = std::find_if(m_rings.begin(), m_rings.end(), [&](const auto& r) { return r.first == mark.colour; });
+        if (ring == m_rings.end() || ring->second.devicePixelRatio() != ratio) {
+            if (ring != m_rings.end())
+                m_rings.erase(ring);
+            m_rings.emplace_back(mark.colour, Ring(mark.colour, ratio));
+            ring = std::prev(m_rings.end());
+        }
+        const QSizeF side = ring->second.deviceIndependentSize();
+        painter.drawPixmap(QPointF(mark.centre.x - side.width() / 2, mark.centre.y - side.height() / 2), ring->second);
     }
+    if (geometry().contains(m_boxPlace))
+        m_lines->Paint(painter, m_boxPlace.topLeft() - pos(), palette());
 }
 
 void Image::mouseMoveEvent(QMouseEvent* event)
