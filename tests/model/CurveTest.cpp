@@ -125,20 +125,20 @@ TEST(CalculateCurve, AFailureStopsAtThePointWhereItArises)
     struct Case {
         const char* name;
         double k, t1, t2;
-        testing::AssertionResult (*fails)(double, double, double);
         int failingT;
-        double lastU, lastX;  // the point before failingT, from the oracle
+        double lastU, lastX;  // the point before failingT: the oracle's, or the flat stretch's
+        testing::AssertionResult (*fails)(double, double, double) = CurveFails<EOverflow>;
     };
     const Case cases[] = {
         // e^709 still fits a double; e^1418 at t = 3 does not.
-        {"negative k", -709, 0.5, 0.5, CurveFails<EOverflow>, 3, -0x1.d422d2be5dc9bp+1022, 0x1.0000000000000p+1},
+        {"negative k", -709, 0.5, 0.5, 3, -0x1.d422d2be5dc9bp+1022, 0x1.0000000000000p+1},
         // S = -1: m = 10 (t + 1) passes ln(DBL_MAX) = 709.78 at t = 70.
-        {"negative sum", 10, -1, 0, CurveFails<EOverflow>, 70, -0x1.d945df4f8ec8ep+1009, -0x1.1400000000000p+6},
+        {"negative sum", 10, -1, 0, 70, -0x1.d945df4f8ec8ep+1009, -0x1.1400000000000p+6},
         // m = 20000 at t = 2 is beyond even the extended range, e^11356.5.
-        {"beyond extended", -20000, 0.5, 0.5, CurveFails<EOverflow>, 2, 0x0.0p+0, 0x1.0000000000000p+0},
+        {"beyond extended", -20000, 0.5, 0.5, 2, 0x0.0p+0, 0x1.0000000000000p+0},
         // At t = t1 + t2 the formula multiplies 0 by the infinite k.
-        {"infinite k", infinity, 1, 2, CurveFails<EInvalidOp>, 3, 0x0.0p+0, 0x1.5555555555555p-1},
-        {"negative infinite k", -infinity, 2, 2, CurveFails<EInvalidOp>, 4, 0x0.0p+0, 0x1.8000000000000p-1},
+        {"infinite k", infinity, 1, 2, 3, 0x0.0p+0, 0x1.5555555555555p-1, CurveFails<EInvalidOp>},
+        {"negative infinite k", -infinity, 2, 2, 4, 0x0.0p+0, 0x1.8000000000000p-1, CurveFails<EInvalidOp>},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
