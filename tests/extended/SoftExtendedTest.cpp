@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -105,6 +106,34 @@ TEST(SoftExtended, WholeNumbersConvertExactly)
 }
 
 #endif
+
+// The store to double at the top of its range, where the generated operands seldom fall: a value
+// that rounds up to 2^1024 is an infinity of its own sign. (The checked store raises EOverflow
+// before it gets here; this is the unchecked conversion.)
+TEST(SoftExtended, ToDoubleAtTheTopOfTheDoubleRange)
+{
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    struct Row {
+        const char* name;
+        std::uint64_t significand;  // of 2^1023 .. 2^1024
+        double expected;
+    };
+    const Row rows[] = {
+        {"the largest double", ~std::uint64_t{0} << 11, DBL_MAX},
+        {"one extended ulp below the midpoint", (~std::uint64_t{0} << 10) - 1, DBL_MAX},
+        {"the midpoint, a tie to the even 2^1024", ~std::uint64_t{0} << 10, infinity},
+        {"the largest extended value below 2^1024", ~std::uint64_t{0}, infinity},
+    };
+    for (const Row& row : rows) {
+        for (const bool negative : {false, true}) {
+            SCOPED_TRACE(testing::Message() << row.name << (negative ? ", negative" : ""));
+            const Bits value = Float80::Pack(negative, Float80::Bias + 1023, row.significand);
+            const double stored = Float80::ToDouble(value);
+            const double expected = negative ? -row.expected : row.expected;
+            EXPECT_EQ(std::memcmp(&stored, &expected, sizeof stored), 0) << stored << " is not " << expected;
+        }
+    }
+}
 
 // Where the hardware cannot say (every other processor), and as a second opinion on x86.
 TEST(SoftExtended, MatchesMpfr)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -111,13 +112,22 @@ TEST(CalculateCurve, ZeroSumRaisesBeforeWritingAnything)
     EXPECT_TRUE(SameTable(CurveTable, before));
 }
 
-TEST(CalculateCurve, OverflowStopsAtThePointWhereItArises)
+// The failure of a calculation, of its class and with its message, as the user reads it.
+template <typename Failure>
+testing::AssertionResult CurveFails(double k, double t1, double t2)
 {
+    return Raises<Failure>([&] { CalculateCurve(k, t1, t2); }, Failure().Message());
+}
+
+TEST(CalculateCurve, AFailureStopsAtThePointWhereItArises)
+{
+    constexpr double infinity = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
         double k, t1, t2;
         int failingT;
-        double lastU, lastX;  // the point before failingT, from the oracle
+        double lastU, lastX;  // the point before failingT: the oracle's, or the flat stretch's
+        testing::AssertionResult (*fails)(double, double, double) = CurveFails<EOverflow>;
     };
     const Case cases[] = {
         // e^709 still fits a double; e^1418 at t = 3 does not.
@@ -126,13 +136,15 @@ TEST(CalculateCurve, OverflowStopsAtThePointWhereItArises)
         {"negative sum", 10, -1, 0, 70, -0x1.d945df4f8ec8ep+1009, -0x1.1400000000000p+6},
         // m = 20000 at t = 2 is beyond even the extended range, e^11356.5.
         {"beyond extended", -20000, 0.5, 0.5, 2, 0x0.0p+0, 0x1.0000000000000p+0},
+        // At t = t1 + t2 the formula multiplies 0 by the infinite k.
+        {"infinite k", infinity, 1, 2, 3, 0x0.0p+0, 0x1.5555555555555p-1, CurveFails<EInvalidOp>},
+        {"negative infinite k", -infinity, 2, 2, 4, 0x0.0p+0, 0x1.8000000000000p-1, CurveFails<EInvalidOp>},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         CalculateCurve(2, 5, 5);
         const Table before = CurveTable;
-        EXPECT_TRUE(Raises<EOverflow>([&] { CalculateCurve(row.k, row.t1, row.t2); },
-                                      "Floating point overflow"));
+        EXPECT_TRUE(row.fails(row.k, row.t1, row.t2));
         const CurvePoint& last = CurvePointAt(row.failingT - 1);
         EXPECT_TRUE(SameDouble(last.U, row.lastU));
         EXPECT_TRUE(SameDouble(last.X, row.lastX));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <limits>
 #include <string>
@@ -75,6 +76,34 @@ const Row eighteenDigitRows[] = {
     {"1e153, carried into its power", 1e153, "1E153"},
 };
 
+// The scientific writer by itself, at powers FloatToStrF never writes in that notation: its
+// fixed notation takes every power from -4 to precision - 1, so 10^0 and 10^-1 reach the writer
+// only here. The power 0 is "E0", never "E-0".
+struct ScientificRow {
+    const char* name;
+    const char* digits;
+    int exponent;  // of 0.d1...dn * 10^exponent
+    const char* text;
+};
+
+const ScientificRow scientificRows[] = {
+    {"power 0, one digit", "1", 1, "1E0"},
+    {"power 0, more digits", "25", 1, "2#5E0"},
+    {"power -1", "1", 0, "1E-1"},
+    {"power -1, more digits", "75", 0, "7#5E-1"},
+    {"power 1", "9", 2, "9E1"},
+    {"power -2", "123", -1, "1#23E-2"},
+};
+
+DecimalDigits Digits(std::string_view significant, int exponent)
+{
+    DecimalDigits number;
+    std::copy(significant.begin(), significant.end(), number.digits.begin());
+    number.count = static_cast<int>(significant.size());
+    number.exponent = exponent;
+    return number;
+}
+
 std::string Substitute(std::string_view pattern, char32_t separator)
 {
     std::string text;
@@ -102,6 +131,16 @@ TEST_P(FloatToStrGeneral, EighteenDigits)
     for (const Row& row : eighteenDigitRows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(FloatToStrF(row.value, ffGeneral, MaxFormatPrecision, GetParam()), Substitute(row.text, GetParam()));
+    }
+}
+
+TEST_P(FloatToStrGeneral, ScientificWriterAtTheSmallestPowers)
+{
+    for (const ScientificRow& row : scientificRows) {
+        SCOPED_TRACE(row.name);
+        std::string text = "-";  // appended to, as FloatToStrF appends to the sign
+        AppendScientific(text, Digits(row.digits, row.exponent), GetParam());
+        EXPECT_EQ(text, "-" + Substitute(row.text, GetParam()));
     }
 }
 

@@ -27,6 +27,9 @@ TEST(DecimalSeparator, TakesTheLocaleSymbolOnlyWhenItIsOneCharacter)
         {"a lone continuation byte", "\x80", U'.'},
         {"a truncated sequence", "\xD9", U'.'},
         {"an encoded surrogate", "\xED\xA0\x80", U'.'},
+        {"the last surrogate", "\xED\xBF\xBF", U'.'},
+        {"the last character before the surrogates", "\xED\x9F\xBF", U'\uD7FF'},
+        {"the first character after them", "\xEE\x80\x80", U'\uE000'},
         {"an overlong comma", "\xC0\xAC", U'.'},
     };
     for (const Row& row : rows)

@@ -15,7 +15,8 @@ enum class Outcome { Value, ConvertError, Overflow };
 
 struct Row {
     const char* name;
-    // "#" stands for the separator under test, "~" for another locale's separator.
+    // "#" stands for the separator under test, "~" for another locale's separator. A "|" ends
+    // the view that is read: what follows it lies beyond the view's end, in the same buffer.
     const char* text;
     Outcome outcome;
     double value = 0;
@@ -94,6 +95,15 @@ const Row rows[] = {
     {"Arabic-Indic digit", "\u0663", Outcome::ConvertError},
     {"full-width digit", "\uFF15", Outcome::ConvertError},
     {"NUL after the digits", "5\\0", Outcome::ConvertError},
+    // A view cut out of a longer text is read to its end and not a byte beyond.
+    {"view ends inside the whole digits", "12|5", Outcome::Value, 12.0},
+    {"view ends before the separator", "1|#5", Outcome::Value, 1.0},
+    {"view ends inside the fraction digits", "1#2|5", Outcome::Value, 1.2},
+    {"view ends before a space and more digits", "1#25| 7", Outcome::Value, 1.25},
+    {"view ends after the trailing spaces", "1#25 | 7", Outcome::Value, 1.25},
+    {"view ends inside the exponent digits", "1e2|5", Outcome::Value, 100.0},
+    {"view ends after the sign", "-|5", Outcome::ConvertError},
+    {"view ends after the exponent letter", "5e|-1", Outcome::Value, 5.0},
 };
 
 struct SeparatorCase {
@@ -110,11 +120,23 @@ const SeparatorCase separators[] = {
     {"decimal separator key symbol", U'\u2396', U','},
 };
 
-std::string Substitute(std::string_view pattern, const SeparatorCase& separator)
+// The text of a row's pattern, and the length of the view of it that is read: all of it unless
+// the pattern has a "|".
+struct Substituted {
+    std::string buffer;
+    std::size_t viewLength;
+
+    std::string_view View() const { return std::string_view(buffer).substr(0, viewLength); }
+};
+
+Substituted Substitute(std::string_view pattern, const SeparatorCase& separator)
 {
     std::string text;
+    std::size_t viewLength = std::string_view::npos;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '#')
+        if (pattern[i] == '|')
+            viewLength = text.size();
+        else if (pattern[i] == '#')
             Utf8::Append(text, separator.separator);
         else if (pattern[i] == '~')
             Utf8::Append(text, separator.other);
@@ -123,7 +145,7 @@ std::string Substitute(std::string_view pattern, const SeparatorCase& separator)
         else
             text += pattern[i];
     }
-    return text;
+    return {text, viewLength == std::string_view::npos ? text.size() : viewLength};
 }
 
 std::string NotAFloat(std::string_view text)
@@ -135,17 +157,30 @@ std::string NotAFloat(std::string_view text)
     return message;
 }
 
+// The value read, bit for bit; a failure raised instead is reported for its row, and the rows
+// after it still run.
+template <typename Parse>
+testing::AssertionResult Reads(Parse parse, double expected)
+{
+    try {
+        return SameDouble(parse(), expected);
+    } catch (const Exception& error) {
+        return testing::AssertionFailure() << "raised " << error.ClassName() << " '" << error.Message() << "'";
+    }
+}
+
 class StrToFloatGrammar : public testing::TestWithParam<SeparatorCase> {};
 
 TEST_P(StrToFloatGrammar, AcceptsExactlyTheNumberSyntax)
 {
     for (const Row& row : rows) {
-        const std::string text = Substitute(row.text, GetParam());
-        SCOPED_TRACE(testing::Message() << row.name << ": \"" << text << "\"");
+        const Substituted substituted = Substitute(row.text, GetParam());
+        const std::string_view text = substituted.View();
+        SCOPED_TRACE(testing::Message() << row.name << ": \"" << text << "\" of \"" << substituted.buffer << "\"");
         const auto parse = [&] { return StrToFloat(text, GetParam().separator); };
         switch (row.outcome) {
         case Outcome::Value:
-            EXPECT_TRUE(SameDouble(parse(), row.value));
+            EXPECT_TRUE(Reads(parse, row.value));
             break;
         case Outcome::ConvertError:
             EXPECT_TRUE(Raises<EConvertError>(parse, NotAFloat(text)));

@@ -152,4 +152,18 @@ TEST_F(MainWindowTest, RunShowsTheWindowWithTheCaretInTheKBox)
     EXPECT_EQ(focus, QtWidget(Form1->Edit1));
 }
 
+// Terminate after the loop has returned has no loop to end, and must leave no quit pending:
+// Qt's would end the next modal loop as it starts, and the error box would close unread.
+TEST_F(MainWindowTest, TerminateAfterTheLoopHasReturnedLeavesTheNextErrorBoxOpen)
+{
+    ASSERT_TRUE(RunEndsAfter([] { Form1->Close(); }));
+    Application->Terminate();
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    const Automation::BoxCatcher catcher;
+    Automation::Click(*Form1->Button1);
+    Automation::ProcessEvents();
+    ASSERT_EQ(catcher.Boxes().size(), 1u) << "the box closed before anybody saw it";
+    EXPECT_EQ(catcher.Boxes().front().text, "'' is not a valid floating point value.");
+}
+
 } // namespace

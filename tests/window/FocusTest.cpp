@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QTest>
 
+#include <array>
 #include <initializer_list>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,59 @@ TEST_F(MainWindowTest, TabFromAClickedAxisValueOrChartReturnsToTheCycle)
     const QWidget* forward[] = {QtWidget(Form1->Edit2), QtWidget(Form1->Edit3), QtWidget(Form1->Button1), QtWidget(Form1->Button2), QtWidget(Form1->Button3), QtWidget(Form1->Edit1)};
     for (const QWidget* expected : forward)
         EXPECT_EQ(PressWhereTheFocusIs(Qt::Key_Tab), expected) << expected->objectName().toStdString();
+}
+
+// A form whose rows are not in the order of their Tab stops: the cycle follows tabOrder, and the
+// first stop, not the first row, takes the focus. Only neutral calls, as any backend answers them.
+constexpr std::array<TControlDescription, 5> shuffledRows{{
+    {TControlKind::Button, "Last", {8, 70, 75, 25}, "Last", {}, 3},
+    {TControlKind::Edit, "First", {8, 8, 100, 21}, "", {}, 0},
+    {TControlKind::Label, "Prompt", {120, 8, 60, 13}, "Prompt"},
+    {TControlKind::Edit, "Third", {8, 40, 100, 21}, "", {}, 2},
+    {TControlKind::Button, "Second", {120, 40, 75, 25}, "Second", {}, 1},
+}};
+constexpr TFormDescription shuffledLayout{
+    .caption = "Tab order", .left = 0, .top = 0, .clientWidth = 200, .clientHeight = 100,
+    .fontFamily = "MS Sans Serif", .fontPixelSize = 11, .controls = shuffledRows,
+};
+
+class ShuffledForm : public TForm {
+public:
+    ShuffledForm()
+        : TForm(shuffledLayout)
+    {
+    }
+};
+ShuffledForm* Shuffled = nullptr;
+
+// Created for one test and destroyed after it, whatever it asserts.
+struct ShuffledWindow {
+    ShuffledWindow() { Application->CreateForm(Shuffled); }
+    ~ShuffledWindow() { Application->DestroyForm(Shuffled); }
+};
+
+std::string FocusedName(const TForm& form)
+{
+    const TControl* focused = form.ActiveControl();
+    return focused != nullptr ? focused->Name() : "none";
+}
+
+TEST(TabOrder, FollowsTheTabOrdersNotTheOrderOfTheRows)
+{
+    const ShuffledWindow window;
+    ASSERT_TRUE(Automation::ShowActive(*Shuffled));
+    EXPECT_EQ(FocusedName(*Shuffled), "First");
+    std::vector<std::string> forward, backward;
+    for (int i = 0; i < 4; ++i) {
+        Automation::Press(*Shuffled, {Automation::Key::Tab});
+        forward.push_back(FocusedName(*Shuffled));
+    }
+    for (int i = 0; i < 4; ++i) {
+        Automation::Press(*Shuffled, {.key = Automation::Key::Tab, .shift = true});
+        backward.push_back(FocusedName(*Shuffled));
+    }
+    EXPECT_EQ(forward, (std::vector<std::string>{"Second", "Third", "Last", "First"}));
+    EXPECT_EQ(backward, (std::vector<std::string>{"Last", "Third", "Second", "First"}));
 }
 
 } // namespace

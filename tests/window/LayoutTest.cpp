@@ -2,6 +2,7 @@
 
 #include "chart/Chart.h"
 
+#include "tests/support/ReferencePicture.h"
 #include "ui/MainWindowLayout.h"
 
 #include <QApplication>
@@ -58,6 +59,18 @@ TEST_F(MainWindowTest, TheWindowIsLaidOutAsDrawn)
     EXPECT_EQ(QtWidget(Form1)->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
     EXPECT_EQ(QtWidget(Form1)->font().family(), "MS Sans Serif");
     EXPECT_EQ(QtWidget(Form1)->font().pixelSize(), 11);
+}
+
+// Every pixel of the window as it opens, against the picture committed for the offscreen platform
+// at 96 dpi: a control a pixel off its drawn place, or painted otherwise, fails here.
+TEST_F(MainWindowTest, TheWindowShowsItsReferencePicture)
+{
+    ShowActive();
+    const TRaster shown = Form1->Snapshot({0, 0, MainWindowLayout.clientWidth, MainWindowLayout.clientHeight});
+    const ReferencePicture reference(WINDOW_REFERENCE_PICTURE, WINDOW_SHOWN_PICTURE);
+    if (reference.Update(shown, MainWindowLayout.controls))
+        GTEST_SKIP() << "written as the reference: " << WINDOW_REFERENCE_PICTURE;
+    EXPECT_TRUE(reference.Matches(shown, MainWindowLayout.controls));
 }
 
 // The window against its table: every row is a control of its kind, its name and its text,

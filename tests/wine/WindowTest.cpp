@@ -11,6 +11,7 @@
 
 #include "chart/Chart.h"
 #include "platform/numeric/Conversions.h"
+#include "tests/support/ReferencePicture.h"
 #include "tests/support/ScopedSeparator.h"
 #include "ui/MainWindowLayout.h"
 
@@ -152,6 +153,21 @@ TEST_F(Win32WindowTest, EveryControlIsTheSystemsControlWithItsRowsTextRectangleA
             EXPECT_EQ(Realized(window).tmWeight >= FW_BOLD, row.options.bold) << "as the system draws it";
         }
     }
+}
+
+// Every pixel of the window as it opens, against the picture committed for Wine at 96 dpi in the
+// layout's font: a control a pixel off its drawn place, or painted otherwise, fails here.
+TEST_F(Win32WindowTest, TheWindowShowsItsReferencePicture)
+{
+    if (ExpectedFace() != MainWindowLayout.fontFamily)
+        GTEST_SKIP() << "the reference is drawn in the layout's font, which this locale stands another in for";
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    ASSERT_EQ(Win32Dpi(*Form1), 96);
+    const TRaster shown = Form1->Snapshot({0, 0, MainWindowLayout.clientWidth, MainWindowLayout.clientHeight});
+    const ReferencePicture reference(WINDOW_REFERENCE_PICTURE, WINDOW_SHOWN_PICTURE);
+    if (reference.Update(shown, MainWindowLayout.controls))
+        GTEST_SKIP() << "written as the reference: " << WINDOW_REFERENCE_PICTURE;
+    EXPECT_TRUE(reference.Matches(shown, MainWindowLayout.controls));
 }
 
 TEST_F(Win32WindowTest, ControlsCreatedLaterStandAboveEarlierOnes)
