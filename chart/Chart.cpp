@@ -3,7 +3,12 @@
 #include "platform/numeric/Exceptions.h"
 #include "platform/numeric/Extended.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
+#include <cmath>
+#include <optional>
+#include <utility>
 #include <cstdint>
 #include <limits>
 
@@ -25,23 +30,112 @@ constexpr int CurvePenWidth = 2;
 
 } // namespace
 
+namespace {
+
+// The grid's lines in the order they are drawn: 21 vertical, then 11 horizontal, each from one
+// end to the other (the far end's pixel left out, as a line leaves it), with its colour.
+template <typename Draw>
+void ForEachGridLine(Draw draw)
+{
+    for (int i = 0; i <= GridWidth / GridStep; ++i)
+        draw(TPoint{i * GridStep, 0}, TPoint{i * GridStep, GridHeight}, i > 0 && i % AxisLineEvery == 0 ? clBlack : clGray);
+    for (int j = 0; j <= GridHeight / GridStep; ++j)
+        draw(TPoint{0, j * GridStep}, TPoint{GridWidth, j * GridStep}, clGray);
+}
+
+} // namespace
+
 void DrawGrid(TCanvas& canvas)
 {
     TPen& pen = canvas.Pen();
-    pen.SetColor(clGray);
     pen.SetStyle(psDot);
-    for (int i = 0; i <= GridWidth / GridStep; ++i) {
-        pen.SetColor(i > 0 && i % AxisLineEvery == 0 ? clBlack : clGray);
-        canvas.MoveTo(i * GridStep, 0);
-        canvas.LineTo(i * GridStep, GridHeight);
-    }
-    pen.SetColor(clGray);
-    for (int j = 0; j <= GridHeight / GridStep; ++j) {
-        canvas.MoveTo(0, j * GridStep);
-        canvas.LineTo(GridWidth, j * GridStep);
-    }
+    ForEachGridLine([&](TPoint from, TPoint to, TColor colour) {
+        pen.SetColor(colour);
+        canvas.MoveTo(from.x, from.y);
+        canvas.LineTo(to.x, to.y);
+    });
     pen.SetWidth(CurvePenWidth);
     pen.SetColor(clBlack);
+}
+
+void DrawGridSvg(TSvgDocument& svg)
+{
+    ForEachGridLine([&](TPoint from, TPoint to, TColor colour) {
+        // Through the middle of the pixels: half a unit across the line.
+        const bool vertical = from.x == to.x;
+        const int x1 = 2 * from.x + (vertical ? 1 : 0);
+        const int y1 = 2 * from.y + (vertical ? 0 : 1);
+        const int x2 = 2 * to.x + (vertical ? 1 : 0);
+        const int y2 = 2 * to.y + (vertical ? 0 : 1);
+        svg.Line(x1, y1, x2, y2, clWhite);
+        svg.Line(x1, y1, x2, y2, colour, TSvgDocument::Stroke::Dashed);
+    });
+}
+
+namespace {
+
+struct HalfPoint {
+    double x;
+    double y;
+};
+
+// The part of the segment inside the reach around the raster, in half units, by Liang and
+// Barsky's clipping: the same line, its ends moved in to where it crosses the reach's edge.
+std::optional<std::pair<HalfPoint, HalfPoint>> WithinReach(HalfPoint from, HalfPoint to)
+{
+    constexpr double low = -2.0 * SvgReach;
+    const double highX = 2.0 * (ChartWidth + SvgReach);
+    const double highY = 2.0 * (ChartHeight + SvgReach);
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    double enter = 0;
+    double leave = 1;
+    const auto edge = [&](double towards, double room) {
+        if (towards == 0)
+            return room >= 0;
+        const double at = room / towards;
+        if (towards < 0)
+            enter = std::max(enter, at);
+        else
+            leave = std::min(leave, at);
+        return enter <= leave;
+    };
+    if (!edge(-dx, from.x - low) || !edge(dx, highX - from.x) || !edge(-dy, from.y - low) || !edge(dy, highY - from.y))
+        return std::nullopt;
+    return std::pair{HalfPoint{from.x + enter * dx, from.y + enter * dy}, HalfPoint{from.x + leave * dx, from.y + leave * dy}};
+}
+
+TPoint Rounded(HalfPoint point) { return {static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y))}; }
+
+} // namespace
+
+void DrawCurveSvg(TSvgDocument& svg, std::span<const TPoint> vertices, TColor colour)
+{
+    // The middle of the pen's 2 x 2 square at a pixel is one unit right of and below its corner.
+    const auto middle = [](TPoint vertex) { return HalfPoint{2.0 * (vertex.x + 1.0), 2.0 * (vertex.y + 1.0)}; };
+    std::array<TPoint, CurvePointCount + 1> piece{};
+    std::size_t length = 0;
+    const auto flush = [&] {
+        if (length > 1)
+            svg.Polyline(std::span(piece).first(length), colour, CurvePenWidth);
+        length = 0;
+    };
+    HalfPoint from = middle(CurveStart);
+    for (const TPoint vertex : vertices.first(std::min(vertices.size(), piece.size() - 1))) {
+        const HalfPoint to = middle(vertex);
+        if (const auto inside = WithinReach(from, to)) {
+            const TPoint start = Rounded(inside->first);
+            if (length == 0 || piece[length - 1] != start) {
+                flush();
+                piece[length++] = start;
+            }
+            piece[length++] = Rounded(inside->second);
+        } else {
+            flush();
+        }
+        from = to;
+    }
+    flush();
 }
 
 void EraseChart(TCanvas& canvas)

@@ -2,6 +2,7 @@
 
 #include "ui/ChartDescription.h"
 #include "ui/ChartReadout.h"
+#include "ui/ChartReport.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/ValuesTable.h"
 
@@ -33,12 +34,18 @@ constexpr std::string_view BlankAxisLabel = " ";
 // What the locked boxes say when the pointer rests on them.
 constexpr std::string_view LockedTimesHint = "t1 и t2 не меняются до нажатия «Очистить»";
 
-// The results out for a report: the table of the last curve drawn, and the chart as a picture.
+// The results out for a report: the listed curves' table, and the chart as a picture, saved,
+// in either format, or printed.
 constexpr TShortCut CopyTableKey{.letter = 'C', .control = true, .shift = true};
 constexpr TShortCut SavePictureKey{.letter = 'S', .control = true};
+constexpr TShortCut PrintPictureKey{.letter = 'P', .control = true};
 constexpr std::string_view CopyTableCommand = "Копировать таблицу значений";
 constexpr std::string_view SavePictureCommand = "Сохранить рисунок…";
-constexpr std::string_view PictureFileName = "График.png";
+// Where the save dialog cannot offer a choice of formats.
+constexpr std::string_view SaveSvgCommand = "Сохранить рисунок SVG…";
+constexpr std::string_view PrintPictureCommand = "Печать…";
+constexpr std::string_view PictureBaseName = "График";
+constexpr std::array<TFileFormat, 2> PictureFormats{{{"Рисунок PNG", "png"}, {"Рисунок SVG", "svg"}}};
 
 // The chart's readout from the keyboard, from wherever the focus is: the picture is no stop of
 // the Tab cycle, which stays the six controls'.
@@ -61,8 +68,14 @@ TForm1::TForm1()
     AddShortCut(CopyTableKey, [this] { CopyValuesTable(); });
     AddShortCut(SavePictureKey, [this] { SavePicture(); });
     AddShortCut(ReadChartKey, [this] { ReadChartFromKeyboard(); });
+    AddShortCut(PrintPictureKey, [this] { PrintPicture(); });
+    Image1->OnCopy = [this] { CopyPicture(); };
     Image1->AddMenuCommand(CopyTableCommand, CopyTableKey, [this] { CopyValuesTable(); });
     Image1->AddMenuCommand(SavePictureCommand, SavePictureKey, [this] { SavePicture(); });
+    if (!SaveDialogChoosesFormat())
+        Image1->AddMenuCommand(SaveSvgCommand, std::nullopt, [this] { SaveSvg(); });
+    Image1->AddMenuCommand(PrintPictureCommand, PrintPictureKey, [this] { PrintPicture(); });
+    SetPrintSource([this] { return Report(); });
     Image1->OnPointerMove = [this](TPoint at) { PointerMoved(at); };
     Image1->OnPointerLeave = [this] { PointerLeft(); };
     Image1->OnEnter = [this](TControl* previous) { ChartEntered(previous); };
@@ -156,17 +169,31 @@ void TForm1::CopyValuesTable()
         SetClipboardText(ValuesTable(m_record));
 }
 
+TReportPicture TForm1::Report() const
+{
+    const std::array<std::string, 4> axisValues{Label16->Caption(), Label17->Caption(), Label18->Caption(), Label19->Caption()};
+    return ChartReport(Image1->Raster(), m_record, axisValues);
+}
+
 void TForm1::SavePicture()
 {
-    // The readout is the screen's for a moment, not the chart's.
-    const bool readoutShown = m_readoutShown;
-    if (readoutShown)
-        Image1->HideReadout();
-    TRaster picture = Snapshot(ChartWithAxisTexts);
-    if (readoutShown)
-        Image1->ShowReadout(m_readout, TAnnouncement::Quiet);
-    SaveFileAs(PictureFileName, EncodePng(picture));
+    const TReportPicture report = Report();
+    // Where the dialog offers one format, it is the picture's pixels; SaveSvg offers the other.
+    const std::span<const TFileFormat> formats = SaveDialogChoosesFormat() ? std::span(PictureFormats) : std::span(PictureFormats).first(1);
+    SaveFileAs(PictureBaseName, formats, [&](std::size_t format) {
+        return format == 0 ? EncodePng(RenderReportPicture(report, ReportScale(ScreenScale()))) : ChartReportSvg(report, m_record);
+    });
 }
+
+void TForm1::SaveSvg()
+{
+    const TReportPicture report = Report();
+    SaveFileAs(PictureBaseName, std::span(PictureFormats).last(1), [&](std::size_t) { return ChartReportSvg(report, m_record); });
+}
+
+void TForm1::CopyPicture() { SetClipboardPicture(RenderReportPicture(Report(), ReportScale(ScreenScale()))); }
+
+void TForm1::PrintPicture() { PrintReportPicture(Report()); }
 
 void TForm1::ReadChartFromKeyboard()
 {

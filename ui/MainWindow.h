@@ -9,6 +9,7 @@
 // chart's context menu. The chart's readout follows the pointer, a finger or the arrow keys.
 
 #include "platform/controls/Forms.h"
+#include "platform/controls/Report.h"
 #include "ui/CurveRecord.h"
 
 #include <cstdint>
@@ -73,14 +74,19 @@ public:
     // The listed curves' table on the clipboard, as a spreadsheet takes it; nothing before a
     // curve or after a clear.
     void CopyValuesTable();
-    // The chart with its axis texts, as the window shows them, saved as a PNG file where the
-    // user chooses.
+    // The chart for a report (ChartReport), saved where the user chooses as a PNG file of its
+    // pixels at the screen's scale or as an SVG file; copied as a picture; printed.
     void SavePicture();
+    void SaveSvg();
+    void CopyPicture();
+    void PrintPicture();
 
     // The chart's readout from the keyboard: the chart takes the focus from wherever it is.
     void ReadChartFromKeyboard();
 
 private:
+    TReportPicture Report() const;
+
     // What a screen reader says of the chart, and its tooltip while there is no readout.
     void DescribeChart(std::string description);
 

@@ -157,4 +157,25 @@ private:
     std::unique_ptr<Native> m_native;
 };
 
+// While it lives, answers every print dialog the application opens as a person would: by printing
+// to the file `path`, or cancelled where `path` is empty. What the file holds is the backend's
+// own printer's output: on Qt a PDF; on Win32 an enhanced metafile of the page at 600 dpi, drawn
+// by the function that draws the printer's page.
+class PrintDialogAnswer {
+public:
+    explicit PrintDialogAnswer(std::string path);
+    ~PrintDialogAnswer();
+    PrintDialogAnswer(const PrintDialogAnswer&) = delete;
+    PrintDialogAnswer& operator=(const PrintDialogAnswer&) = delete;
+
+    const std::string& Path() const noexcept { return m_path; }
+
+    struct Native;
+    Native& GetNative() const noexcept { return *m_native; }
+
+private:
+    std::string m_path;
+    std::unique_ptr<Native> m_native;
+};
+
 } // namespace Automation

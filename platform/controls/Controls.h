@@ -184,6 +184,10 @@ public:
     void ShowReadout(const TReadout& readout, TAnnouncement announcement);
     void HideReadout();
 
+    // What the copy command and the copy key over the picture copy, where the program sets it:
+    // a picture of its own instead of the bare raster.
+    TNotifyEvent OnCopy;
+
     // The pointer over raster pixel (x, y).
     std::function<void(TPoint)> OnPointerMove;
     TNotifyEvent OnPointerLeave;

@@ -7,3 +7,4 @@
 #include "platform/controls/ErrorReport.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Readability.h"
+#include "platform/controls/Report.h"

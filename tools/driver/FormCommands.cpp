@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,8 +39,9 @@ struct FormSession {
         std::string message;
     };
     std::optional<Failure> reported;
-    // How the save dialogs are answered, once a script has said.
+    // How the save and print dialogs are answered, once a script has said.
     std::unique_ptr<Automation::SaveDialogAnswer> saveAnswer;
+    std::unique_ptr<Automation::PrintDialogAnswer> printAnswer;
 
     FormSession()
     {
@@ -327,23 +329,61 @@ void SaveAnswer(std::string_view arguments, std::ostream& out)
     out << "ok\n";
 }
 
+void PrintAnswer(std::string_view arguments, std::ostream& out)
+{
+    TheForm();
+    const std::string path = Unescape(arguments);
+    session->printAnswer.reset();
+    session->printAnswer = std::make_unique<Automation::PrintDialogAnswer>(
+        path.empty() ? path : std::filesystem::absolute(std::filesystem::path(path)).string());
+    out << "ok\n";
+}
+
+// FNV-1a, 64 bits, of bytes fed to it in turn.
+class Fnv1a {
+public:
+    void Add(std::uint8_t byte) noexcept
+    {
+        m_hash ^= byte;
+        m_hash *= 0x100000001b3u;
+    }
+    std::string Text() const
+    {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(m_hash));
+        return text;
+    }
+
+private:
+    std::uint64_t m_hash = 0xcbf29ce484222325u;
+};
+
 // FNV-1a of the pixels' red, green and blue bytes, row by row from the top: equal pictures give
 // equal digests on every backend.
 std::string Digest(const TRaster& raster)
 {
-    std::uint64_t hash = 0xcbf29ce484222325u;
+    Fnv1a hash;
     for (int y = 0; y < raster.Height(); ++y) {
         for (int x = 0; x < raster.Width(); ++x) {
             const TColor pixel = raster.Pixel(x, y);
-            for (const int shift : {16, 8, 0}) {
-                hash ^= (pixel >> shift) & 0xFFu;
-                hash *= 0x100000001b3u;
-            }
+            for (const int shift : {16, 8, 0})
+                hash.Add(static_cast<std::uint8_t>((pixel >> shift) & 0xFFu));
         }
     }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return std::to_string(raster.Width()) + ' ' + std::to_string(raster.Height()) + ' ' + text;
+    return std::to_string(raster.Width()) + ' ' + std::to_string(raster.Height()) + ' ' + hash.Text();
+}
+
+// FNV-1a of a file's bytes, so that every runner can tell what was saved.
+void FileDigest(std::string_view arguments, std::ostream& out)
+{
+    const std::string path = PathArgument("file-digest", arguments);
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw UsageError("no file to read at " + Escape(path));
+    Fnv1a hash;
+    for (std::istreambuf_iterator<char> byte(file), end; byte != end; ++byte)
+        hash.Add(static_cast<std::uint8_t>(*byte));
+    out << "ok " << hash.Text() << '\n';
 }
 
 void RasterDigest(std::string_view arguments, std::ostream& out)
@@ -464,6 +504,8 @@ constexpr Command commands[] = {
     {"layout", Layout},
     {"point", Point},
     {"readout", Readout},
+    {"print-answer", PrintAnswer},
+    {"file-digest", FileDigest},
 };
 
 } // namespace

@@ -36,6 +36,8 @@ constexpr Command commands[] = {
     {"layout", NoWindow},
     {"point", NoWindow},
     {"readout", NoWindow},
+    {"print-answer", NoWindow},
+    {"file-digest", NoWindow},
 };
 
 } // namespace

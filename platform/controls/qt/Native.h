@@ -20,6 +20,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -151,6 +153,9 @@ void ShowApplicationIcon();
 // How a screen reader sees the backend's widgets, before the first form asks.
 void InstallAccessibility();
 QKeySequence KeySequence(TShortCut shortCut);
+// Where a tool answers the print dialog in a person's place (Automation::PrintDialogAnswer): the
+// PDF file to print to, or empty to cancel; nothing while a person answers.
+std::optional<std::string>& PrintAnswer();
 
 } // namespace QtBackend
 

@@ -256,7 +256,13 @@ void Image::Invalidate()
     }
 }
 
-void Image::CopyToClipboard() const { QGuiApplication::clipboard()->setImage(RasterImage(m_owner.Raster()).copy()); }
+void Image::CopyToClipboard() const
+{
+    if (m_owner.OnCopy)
+        CallHandler(m_owner.OnCopy);
+    else
+        QGuiApplication::clipboard()->setImage(RasterImage(m_owner.Raster()).copy());
+}
 
 void Image::ShowReadout(const TReadout& readout, TAnnouncement announcement)
 {
