@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <regex>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -25,22 +25,36 @@ void Draw(CurveRecord& record, const std::vector<double>& ks, double t1, double 
     }
 }
 
+// A coordinate written as "12", "-3" or "12.5", in half units.
+int Halves(std::string_view text)
+{
+    const bool half = text.ends_with(".5");
+    if (half)
+        text.remove_suffix(2);
+    const bool negative = text.starts_with('-');
+    const int whole = std::stoi(std::string(negative ? text.substr(1) : text));
+    return (negative ? -1 : 1) * (2 * whole + (half ? 1 : 0));
+}
+
 // The points of each polyline of an SVG file, in half units, in order.
 std::vector<std::vector<TPoint>> Polylines(const std::vector<std::uint8_t>& bytes)
 {
     const std::string svg(bytes.begin(), bytes.end());
+    constexpr std::string_view element = "<polyline ";
+    constexpr std::string_view attribute = "points=\"";
     std::vector<std::vector<TPoint>> lines;
-    const std::regex polyline("<polyline [^>]*points=\"([^\"]*)\"");
-    const std::regex point("(-?[0-9]+)(\\.5)?,(-?[0-9]+)(\\.5)?");
-    for (auto match = std::sregex_iterator(svg.begin(), svg.end(), polyline); match != std::sregex_iterator(); ++match) {
-        const std::string points = (*match)[1];
+    for (std::size_t at = svg.find(element); at != std::string::npos; at = svg.find(element, at + 1)) {
+        const std::size_t begin = svg.find(attribute, at) + attribute.size();
+        const std::string_view points(svg.data() + begin, svg.find('"', begin) - begin);
         std::vector<TPoint> line;
-        for (auto p = std::sregex_iterator(points.begin(), points.end(), point); p != std::sregex_iterator(); ++p) {
-            const auto halves = [](const std::string& whole, bool half) {
-                const int value = std::stoi(whole);
-                return 2 * value + (half ? (whole[0] == '-' ? -1 : 1) : 0);
-            };
-            line.push_back({halves((*p)[1], (*p)[2].matched), halves((*p)[3], (*p)[4].matched)});
+        for (std::size_t from = 0; from < points.size();) {
+            std::size_t end = points.find(' ', from);
+            if (end == std::string_view::npos)
+                end = points.size();
+            const std::string_view point = points.substr(from, end - from);
+            const std::size_t comma = point.find(',');
+            line.push_back({Halves(point.substr(0, comma)), Halves(point.substr(comma + 1))});
+            from = end + 1;
         }
         lines.push_back(std::move(line));
     }

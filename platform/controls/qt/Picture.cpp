@@ -244,7 +244,8 @@ Image::Image(QWidget* parent, TImage& owner)
     connect(qApp, &QApplication::focusChanged, this, &Image::FocusChanged);
 }
 
-Image::~Image() = default;
+// The focus leaves the picture while QWidget's destructor runs, when this is no longer an Image.
+Image::~Image() { disconnect(qApp, &QApplication::focusChanged, this, &Image::FocusChanged); }
 
 void Image::Invalidate()
 {
