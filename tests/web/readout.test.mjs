@@ -98,6 +98,41 @@ function boxes(page) {
 
 const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
+// The box of the readout `lines` inside the window, and over neither the cursor nor a ring, which
+// scale with the chart; on the side asked for, where asked. Its client box, with the cursor's.
+async function checkPlace(page, lines, side) {
+  const t = Number(lines[0].match(/^t = (\d+);/)[1]);
+  const chart = await chartBox(page);
+  const scale = chart.width / raster.width;
+  const { client, box, screen } = await boxes(page);
+  assert.ok(box.left >= client.left && box.right <= client.right && box.top >= client.top && box.bottom <= client.bottom,
+            `the box ${JSON.stringify(box)} outside the window ${JSON.stringify(client)}`);
+  assert.ok(box.left >= 0 && box.right <= screen.width, `the box from ${box.left} to ${box.right} off the screen`);
+  const vertices = curves.map((curve) => vertexOf(curve.k, t));
+  const cursor = { left: chart.left + vertices[0].x * scale, right: chart.left + (vertices[0].x + 1) * scale,
+                   top: chart.top, bottom: chart.bottom };
+  assert.ok(!overlaps(box, cursor), 'the box over the cursor');
+  for (const vertex of vertices) {
+    const centre = { x: chart.left + (vertex.x + 1) * scale, y: chart.top + (vertex.y + 1) * scale };
+    const ring = { left: centre.x - ringReach * scale, right: centre.x + ringReach * scale,
+                   top: centre.y - ringReach * scale, bottom: centre.y + ringReach * scale };
+    assert.ok(!overlaps(box, ring), `the box over the ring at ${JSON.stringify(vertex)}`);
+  }
+  if (side === 'right')
+    assert.ok(box.left >= cursor.right, 'the box right of the cursor');
+  if (side === 'left')
+    assert.ok(box.right <= cursor.left, 'the box left of the cursor');
+}
+
+async function press(page, ...keys) {
+  for (const key of keys.slice(0, -1))
+    await page.keyboard.down(key);
+  await page.keyboard.press(keys.at(-1));
+  for (const key of keys.slice(0, -1).reverse())
+    await page.keyboard.up(key);
+  await nextFrame(page);
+}
+
 describe('the mouse over the chart', () => {
   let page;
   before(async () => {
@@ -121,27 +156,7 @@ describe('the mouse over the chart', () => {
       assert.deepEqual(await readout(page), lines);
       assert.equal(await page.$eval(selector('Image1'), (canvas) => canvas.getAttribute('title')), null,
                    'no tooltip while the readout shows');
-
-      const t = Number(lines[0].match(/^t = (\d+);/)[1]);
-      const chart = await chartBox(page);
-      const scale = chart.width / raster.width;
-      const { client, box } = await boxes(page);
-      assert.ok(box.left >= client.left && box.right <= client.right && box.top >= client.top && box.bottom <= client.bottom,
-                `the box ${JSON.stringify(box)} outside the window ${JSON.stringify(client)}`);
-      const vertices = curves.map((curve) => vertexOf(curve.k, t));
-      const cursor = { left: chart.left + vertices[0].x * scale, right: chart.left + (vertices[0].x + 1) * scale,
-                       top: chart.top, bottom: chart.bottom };
-      assert.ok(!overlaps(box, cursor), 'the box over the cursor');
-      for (const vertex of vertices) {
-        const centre = { x: chart.left + (vertex.x + 1) * scale, y: chart.top + (vertex.y + 1) * scale };
-        const ring = { left: centre.x - ringReach * scale, right: centre.x + ringReach * scale,
-                       top: centre.y - ringReach * scale, bottom: centre.y + ringReach * scale };
-        assert.ok(!overlaps(box, ring), `the box over the ring at ${JSON.stringify(vertex)}`);
-      }
-      if (point.side === 'right')
-        assert.ok(box.left >= cursor.right, 'the box right of the cursor');
-      if (point.side === 'left')
-        assert.ok(box.right <= cursor.left, 'the box left of the cursor');
+      await checkPlace(page, lines, point.side);
     });
   }
 
@@ -152,7 +167,29 @@ describe('the mouse over the chart', () => {
     await nextFrame(page);
     assert.equal(await readout(page), null);
     assert.match(await page.$eval(selector('Image1'), (canvas) => canvas.title), /^Кривых: 3; /);
+    assert.deepEqual(page.messages.filter((message) => /^(error|warn|pageerror)/.test(message)), []);
   });
+});
+
+test('laid out anew for a narrow window while it shows: the box goes with the chart, beside the cursor, on the screen',
+     needs('resize-with-focus'), async () => {
+  const page = await withCurves();
+  try {
+    // From the keyboard, so that no pointer moves it meanwhile: the last point, at the right edge.
+    await page.focus(selector('Edit1'));
+    await press(page, 'Control', 'KeyG');
+    await press(page, 'End');
+    const lines = expectedLines('key Ctrl+G', 'key End');
+    assert.deepEqual(await readout(page), lines);
+    await page.setViewport({ width: 360, height: 740 });
+    await page.waitForFunction(() => document.querySelector('.form:not([hidden])').classList.contains('anew'));
+    await nextFrame(page);
+    await nextFrame(page);
+    assert.deepEqual(await readout(page), lines);
+    await checkPlace(page, lines, 'left');
+  } finally {
+    await page.close();
+  }
 });
 
 const sameColour = (pixel, colour) => pixel[0] === colour[0] && pixel[1] === colour[1] && pixel[2] === colour[2];
@@ -213,26 +250,18 @@ describe('the keys on the chart', besideTheSuite, () => {
     await page?.close();
   });
 
-  async function press(...keys) {
-    for (const key of keys.slice(0, -1))
-      await page.keyboard.down(key);
-    await page.keyboard.press(keys.at(-1));
-    for (const key of keys.slice(0, -1).reverse())
-      await page.keyboard.up(key);
-    await nextFrame(page);
-  }
   const focused = () => page.evaluate(() => document.activeElement?.dataset?.name ?? null);
 
   test('Ctrl+G from k, then the arrows, Home, End, Page Up and Down move it as in the Linux window', async () => {
     await page.focus(selector('Edit1'));
-    await press('Control', 'KeyG');
+    await press(page, 'Control', 'KeyG');
     assert.equal(await focused(), 'Image1');
     assert.deepEqual(await readout(page), expectedLines('key Ctrl+G'));
     const keys = [['ArrowRight', 'Right'], ['End', 'End'], ['PageDown', 'PageDown'], ['ArrowLeft', 'Left'],
                   ['PageUp', 'PageUp'], ['Home', 'Home']];
     const pressed = ['key Ctrl+G'];
     for (const [key, driverKey] of keys) {
-      await press(key);
+      await press(page, key);
       pressed.push(`key ${driverKey}`);
       assert.deepEqual(await readout(page), expectedLines(...pressed), `after ${key}`);
     }
@@ -240,13 +269,13 @@ describe('the keys on the chart', besideTheSuite, () => {
 
   test('Escape hides it and gives k the focus back; Tab from the chart goes on from k', async () => {
     await page.focus(selector('Edit1'));
-    await press('Control', 'KeyG');
-    await press('Escape');
+    await press(page, 'Control', 'KeyG');
+    await press(page, 'Escape');
     assert.equal(await readout(page), null);
     assert.equal(await focused(), 'Edit1');
-    await press('Control', 'KeyG');
+    await press(page, 'Control', 'KeyG');
     assert.ok(await readout(page));
-    await press('Tab');
+    await press(page, 'Tab');
     // t1 and t2 are locked: the cycle's next is «Рассчет».
     assert.equal(await focused(), 'Button1');
     assert.equal(await readout(page), null);
