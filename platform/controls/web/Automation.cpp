@@ -2,8 +2,8 @@
 // (tools/driver/web): clicks through the page's own dispatch, keys and the pointer through the
 // browser's input as a keyboard's and a mouse's, the error boxes recorded and closed with OK,
 // downloads answered as save dialogs, and what the browser's accessibility tree tells a screen
-// reader. The page's side is
-// PageAutomation.js, whose waits let the browser run while the program's stack is put aside.
+// reader. The page's side is PageAutomation.js, whose waits let the browser run while the
+// program's stack is put aside.
 
 #include "platform/controls/Automation.h"
 #include "platform/controls/web/Native.h"
@@ -182,10 +182,8 @@ AccessibleView Accessible(const TControl& control)
 // page's corner.
 void MovePointer(TImage& image, std::optional<TPoint> at)
 {
-    if (at)
-        page_automation_point(ElementOf(image), at->x, at->y);
-    else
-        page_automation_point(ElementOf(image), -1, -1);
+    const TPoint to = at.value_or(TPoint{-1, -1});
+    page_automation_point(ElementOf(image), to.x, to.y);
     ProcessEvents();
 }
 

@@ -65,8 +65,8 @@ void page_image_add_menu_command(int element, const char* caption, std::size_t c
 
 // The picture's readout and the events that move it (PageReadout.js), which come back to
 // `image_context` (Picture.cpp). Measuring sets the box's lines from the text and writes, in
-// the client area's CSS pixels: the picture's left, top, width and height, the client area's
-// width and height, and the box's width and height. Showing draws the cursor over raster
+// the client area's CSS pixels: the picture's left, top and width, the client area's width and
+// height, and the box's width and height. Showing draws the cursor over raster
 // column cursorX and a ring on each mark (x, y in the raster's pixel edges, then its colour
 // 0xRRGGBB) at the next frame, puts the box at (boxLeft, boxTop), and with `announce` tells a
 // screen reader the text in the picture's status region.

@@ -108,6 +108,7 @@ mergeInto(LibraryManager.library, {
   page_image_readout_attach__deps: ['$Page', '$PageReadout'],
   page_image_readout_attach: function (handle, context) {
     const canvas = Page.elements[handle];
+    // Three marks at most, one for each listed curve (TReadout::MaxMarks), kept from move to move.
     const state = { client: canvas.parentNode, overlay: null, box: null, shown: false, told: false, pending: 0,
                     cursorX: 0, marks: [{}, {}, {}], markCount: 0, text: '' };
     canvas.readoutState = state;
@@ -133,7 +134,7 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('focus', function (event) { _PagePictureEntered(context, Page.handle(event.relatedTarget)); });
     canvas.addEventListener('blur', function () { _PagePictureLeft(context); });
     // The keys the program takes are not the browser's: Tab goes on from where the focus came
-    // from, and the arrows and Page Up and Down scroll nothing.
+    // from, and Left, Right, Home, End, Page Up and Page Down scroll nothing.
     canvas.addEventListener('keydown', function (event) {
       if (event.ctrlKey || event.altKey || event.metaKey || (event.shiftKey && event.key !== 'Tab'))
         return;
@@ -185,8 +186,8 @@ mergeInto(LibraryManager.library, {
     box.hidden = false;
     const picture = PageReadout.inClient(canvas, state.client);
     const size = box.getBoundingClientRect();
-    HEAPF64.set([picture.left, picture.top, picture.width, picture.height, state.client.clientWidth,
-                 state.client.clientHeight, size.width, size.height], geometry >> 3);
+    HEAPF64.set([picture.left, picture.top, picture.width, state.client.clientWidth, state.client.clientHeight,
+                 size.width, size.height], geometry >> 3);
   },
 
   page_image_readout_show__deps: ['$Page', '$PageReadout'],

@@ -35,10 +35,10 @@ struct Measured {
 };
 
 // Where the box stands, in the client area's CSS pixels. The rings, and the gap that keeps the
-// box off them, are lengths of the raster, which the window laid out anew shows larger or
-// smaller than one CSS pixel a pixel: ReadoutBoxBounds places the box at the raster's scale, and
-// the place comes back to the page's, on whole CSS pixels so that the text stays sharp, and
-// inside the client area.
+// box off them, are lengths of the raster, which the window laid out anew shows at other than a
+// CSS pixel a raster pixel: ReadoutBoxBounds places the box at the raster's scale, and the place
+// comes back to the page's, on whole CSS pixels so that the text stays sharp, and inside the
+// client area.
 TBounds BoxPlace(const Measured& page, int cursorX, int rasterWidth, int rasterHeight)
 {
     const double scale = page.pictureWidth > 0 ? page.pictureWidth / rasterWidth : 1;
@@ -64,10 +64,9 @@ void Place(TImage& image, TAnnouncement announcement)
 {
     const TControl::Native& native = image.GetNative();
     const TReadout& readout = native.readout;
-    std::array<double, 8> measured{};
+    std::array<double, 7> measured{};
     page_image_readout_measure(native.element, readout.text.data(), readout.text.size(), measured.data());
-    // measured[3] is the picture's height, which the raster's fixes.
-    const Measured page{measured[0], measured[1], measured[2], measured[4], measured[5], measured[6], measured[7]};
+    const Measured page{measured[0], measured[1], measured[2], measured[3], measured[4], measured[5], measured[6]};
     const TBounds box = BoxPlace(page, readout.cursorX, image.Raster().Width(), image.Raster().Height());
 
     std::array<int, 3 * TReadout::MaxMarks> marks{};
