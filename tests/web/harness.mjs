@@ -61,6 +61,9 @@ const abilities = {
   'device-emulation': ['chromium'],
   // keys pressed through the browser's own input, as from a keyboard
   'keyboard-input': ['chromium'],
+  // the viewport resized while the page keeps the keyboard focus (WebKitGTK's window, resized
+  // through WebDriver, loses it)
+  'resize-with-focus': ['chromium', 'firefox'],
 };
 
 // Test options that skip a case where the engine cannot do what it needs:

@@ -484,7 +484,7 @@ describe('for a screen reader', emulated, () => {
     assert.match(description, /^Кривых: 2; .*Чёрная: k = 0,5\. Зелёная: k = 2\./);
     assert.deepEqual(await status(), [description]);
     await press(page, screens[0], 'Button2');
-    assert.deepEqual(await status(), ['Сетка без кривых.']);
+    assert.deepEqual(await status(), ['Сетка без кривых. Значения в точках: Ctrl+G, затем стрелки.']);
   });
 });
 

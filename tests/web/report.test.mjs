@@ -1,7 +1,6 @@
 // Results out of the page for a report, and the helps around the boxes: the chart with its axis
-// texts saved as a PNG file (a download on a page), the last curve's table copied for a
-// spreadsheet, the tooltips, the locked boxes' readable text, and the focus back in k after a
-// clear.
+// texts saved as a PNG file (a download on a page), the curves' table copied for a spreadsheet,
+// the tooltips, the locked boxes' readable text, and the focus back in k after a clear.
 
 import assert from 'node:assert/strict';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
@@ -120,7 +119,9 @@ describe('the chart saved as a picture', () => {
         assert.equal(chartDiffers, 0, 'the chart in the picture is its raster');
 
         // The rest as the screen shows it: the texts drawn by the same engine, so all but a few
-        // edge pixels of the glyphs alike. The picture has no focus ring; the screen then neither.
+        // edge pixels of the glyphs alike. The picture has no focus ring and no readout; the
+        // screen then neither, with the pointer off the chart.
+        await page.mouse.move(0, 0);
         await page.focus(selector('Edit1'));
         const box = await page.$eval('.form:not([hidden]) .client', (client) => {
           const r = client.getBoundingClientRect();
@@ -149,14 +150,15 @@ describe('the chart saved as a picture', () => {
 });
 
 describe('the values table', () => {
-  // The table of k = 1, t1 = 1, t2 = 2 as the Linux edition's numbers and formatting give it.
+  // The table of k = 1, t1 = 1, t2 = 2 as the Linux edition's numbers and formatting give it,
+  // under t1 and t2 as the boxes show them and the curve's k.
   let expected;
   before(() => {
     const rows = runDriver(['curve 1 1 2', 'table']).filter((line) => line !== 'ok' && line !== '');
     assert.equal(rows.length, 100);
     const cells = rows.map((line) => line.split(' '));
     const formatted = runDriver(cells.flatMap(([, u, x]) => [`format ${x}`, `format ${u}`])).map((line) => line.replace(/^ok /, ''));
-    expected = 't\tt/(t1+t2)\tU\n'
+    expected = 't1 = 1\tt2 = 2\nt\tt/(t1+t2)\tU (k = 1)\n'
       + cells.map(([t], i) => `${t}\t${formatted[2 * i]}\t${formatted[2 * i + 1]}\n`).join('');
   });
 
@@ -166,7 +168,7 @@ describe('the values table', () => {
     { name: 'by Ctrl+Shift+C', copy: (page) => press(page, 'Control', 'Shift', 'KeyC') },
     { name: 'by the chart\'s menu', copy: (page) => menuCommand(page, 'Копировать таблицу значений') },
   ]) {
-    test(`${way.name}: the last curve's table, tab-separated, as a spreadsheet takes it`, needs('clipboard'), async () => {
+    test(`${way.name}: the curve's table under its t1, t2 and k, tab-separated, as a spreadsheet takes it`, needs('clipboard'), async () => {
       const page = await pageWithCurve();
       await page.evaluate(() => navigator.clipboard.writeText('before'));
       await page.focus(selector('Edit1'));

@@ -1,11 +1,12 @@
-// The pictures of the page that the README shows, taken in headless Chromium in Russian: the
-// window as it opens, with three curves, and with the error box for an empty k box.
+// The pictures of the page that the README and docs/web.md show, taken in headless Chromium in
+// Russian: the window as it opens, with three curves, with the mouse resting on the chart and
+// its readout, and with the error box for an empty k box.
 //
 //   node tests/web/screenshots.mjs [DIRECTORY]      (default docs/; the site must be built)
 
 import path from 'node:path';
 
-import { click, launchBrowser, openProgram, projectRoot, startSite, typeInto } from './harness.mjs';
+import { click, launchBrowser, nextFrame, openProgram, projectRoot, selector, startSite, typeInto } from './harness.mjs';
 
 const output = path.resolve(process.argv[2] || path.join(projectRoot, 'docs'));
 const site = await startSite();
@@ -27,11 +28,18 @@ try {
   await page.mouse.move(2, 2);
   await page.screenshot({ path: path.join(output, 'web-curves.png') });
 
+  // Resting over t = 12, where the three curves stand apart.
+  const chart = await page.$eval(selector('Image1'), (canvas) => canvas.getBoundingClientRect().toJSON());
+  await page.mouse.move(chart.left + 47.5, chart.top + 120);
+  await nextFrame(page);
+  await page.screenshot({ path: path.join(output, 'web-readout.png') });
+  await page.mouse.move(2, 2);
+
   await click(page, 'Button2');
   await click(page, 'Button1');
   await page.mouse.move(2, 2);
   await page.screenshot({ path: path.join(output, 'web-error.png') });
-  console.log(`web-window.png, web-curves.png and web-error.png in ${output}`);
+  console.log(`web-window.png, web-curves.png, web-readout.png and web-error.png in ${output}`);
 } finally {
   await browser.close();
   await site.close();

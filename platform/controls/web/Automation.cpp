@@ -1,8 +1,9 @@
 // The controls driven without a person on the page, for a driver that a test page hosts
-// (tools/driver/web): clicks through the page's own dispatch, keys through the browser's input
-// as a keyboard's, the error boxes recorded and closed with OK, downloads answered as save
-// dialogs, and what the browser's accessibility tree tells a screen reader. The page's side is
-// PageAutomation.js, whose waits let the browser run while the program's stack is put aside.
+// (tools/driver/web): clicks through the page's own dispatch, keys and the pointer through the
+// browser's input as a keyboard's and a mouse's, the error boxes recorded and closed with OK,
+// downloads answered as save dialogs, and what the browser's accessibility tree tells a screen
+// reader. The page's side is PageAutomation.js, whose waits let the browser run while the
+// program's stack is put aside.
 
 #include "platform/controls/Automation.h"
 #include "platform/controls/web/Native.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 using namespace WebBackend;
@@ -23,6 +25,8 @@ void page_automation_close_box();
 void page_automation_click(int element);
 void page_automation_read_clipboard();
 int page_automation_accessible(int element);
+void page_automation_point(int element, int x, int y);
+std::size_t page_automation_readout_text(int element, char* buffer, std::size_t capacity);
 std::size_t page_automation_result(int index, char* buffer, std::size_t capacity);
 void page_automation_answer_saves(const char* path, std::size_t length);
 void page_automation_stop_saves();
@@ -134,6 +138,12 @@ std::string KeyCode(const Keystroke& keystroke)
     case Key::Space: return "Space";
     case Key::Escape: return "Escape";
     case Key::KeypadDecimal: return "NumpadDecimal";
+    case Key::Left: return "ArrowLeft";
+    case Key::Right: return "ArrowRight";
+    case Key::Home: return "Home";
+    case Key::End: return "End";
+    case Key::PageUp: return "PageUp";
+    case Key::PageDown: return "PageDown";
     case Key::Letter: return std::string("Key") + keystroke.letter;
     }
     assert(false && "a key without a code");
@@ -163,8 +173,25 @@ AccessibleView Accessible(const TControl& control)
     if (view.announced) {
         view.name = Result(0);
         view.description = Result(1);
+        view.value = Result(2);
     }
     return view;
+}
+
+// The harness moves the browser's mouse there, as a person's hand does; off the picture, to the
+// page's corner.
+void MovePointer(TImage& image, std::optional<TPoint> at)
+{
+    const TPoint to = at.value_or(TPoint{-1, -1});
+    page_automation_point(ElementOf(image), to.x, to.y);
+    ProcessEvents();
+}
+
+std::string ReadoutText(const TImage& image)
+{
+    return ReadText([&image](char* buffer, std::size_t capacity) {
+        return page_automation_readout_text(ElementOf(image), buffer, capacity);
+    });
 }
 
 TextExtent MeasureText(const TControl& control)

@@ -170,7 +170,11 @@ TControl::NativePointer TImage::CreateNative(TForm& owner, const TControlDescrip
     const std::string copyKeys = ShortCutText({.letter = 'C', .control = true});
     page_image_attach(element, raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine(), CopyCommandCaption.data(),
                       CopyCommandCaption.size(), copyKeys.data(), copyKeys.size());
-    return Adopt(element, row);
+    NativePointer native = Adopt(element, row);
+    // Its readout and its events: Picture.cpp.
+    native->form = &owner;
+    page_image_readout_attach(element, &image);
+    return native;
 }
 
 void TImage::Invalidate() { page_image_invalidate(ElementOf(*this)); }

@@ -18,6 +18,11 @@ struct TControl::Native {
 
     WebBackend::Element element;
     std::vector<TNotifyEvent> commands;  // a picture's menu commands, by the index the page calls back with
+    // A picture's: its form, whose controls the focus comes from, and the readout it shows,
+    // placed again when the page lays the picture out anew.
+    TForm* form = nullptr;
+    TReadout readout;
+    bool readoutShown = false;
 };
 
 struct TForm::Native {

@@ -63,6 +63,19 @@ void page_image_invalidate(int element);
 void page_image_add_menu_command(int element, const char* caption, std::size_t captionLength, const char* shortCut,
                                  std::size_t shortCutLength, void* image_context, int index);
 
+// The picture's readout and the events that move it (PageReadout.js), which come back to
+// `image_context` (Picture.cpp). Measuring sets the box's lines from the text and writes, in
+// the client area's CSS pixels: the picture's left, top and width, the client area's width and
+// height, and the box's width and height. Showing draws the cursor over raster
+// column cursorX and a ring on each mark (x, y in the raster's pixel edges, then its colour
+// 0xRRGGBB) at the next frame, puts the box at (boxLeft, boxTop), and with `announce` tells a
+// screen reader the text in the picture's status region.
+void page_image_readout_attach(int element, void* image_context);
+void page_image_readout_measure(int element, const char* text, std::size_t length, double* geometry);
+void page_image_readout_show(int element, int cursorX, const int* marks, int markCount, int boxLeft, int boxTop,
+                             int announce);
+void page_image_readout_hide(int element);
+
 void page_show_error(const char* caption, std::size_t captionLength, const char* text, std::size_t textLength);
 std::size_t page_locale_decimal(char* buffer, std::size_t capacity);
 void page_watch_language(int watch);

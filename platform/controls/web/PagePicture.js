@@ -39,7 +39,8 @@ mergeInto(LibraryManager.library, {
     },
     // What the picture shows, told to a screen reader when it changes while the window is on
     // the page, politely: after what the reader is saying, as the result of the command just
-    // given. The region is on the page before anything is said in it, as readers need.
+    // given; and its readout when the keys move it (PageReadout.js). The region is on the page
+    // before anything is said in it, as readers need.
     liveRegion: function (canvas) {
       const form = Page.formOf(canvas);
       const region = document.createElement('div');
@@ -48,8 +49,12 @@ mergeInto(LibraryManager.library, {
       region.setAttribute('aria-live', 'polite');
       form.append(region);
       canvas.whenDescribed = function (description) {
-        if (!form.hidden)
+        if (!form.hidden) {
           region.textContent = description;
+          // What the region says now is no longer the readout.
+          if (canvas.readoutState)
+            canvas.readoutState.told = false;
+        }
       };
       return region;
     },
@@ -80,6 +85,7 @@ mergeInto(LibraryManager.library, {
                       picture: picture, words: new Uint32Array(picture.data.buffer) };
     canvas.pending = 0;
     const region = PagePicture.liveRegion(canvas);
+    canvas.liveRegion = region;
     canvas.whenDestroyed = function () {
       if (canvas.pending)
         cancelAnimationFrame(canvas.pending);

@@ -5,9 +5,10 @@
 //   end()         the end of the script
 //
 // What only the browser can do for the program, the harness does and the page asks it to: a
-// key pressed on the keyboard (window.operatorReliabilityPress(code, control, shift)) and what
-// the accessibility tree says of an element (window.operatorReliabilityAccessible(id)), both
-// functions the harness puts on the page, returning promises.
+// key pressed on the keyboard (window.operatorReliabilityPress(code, control, shift)), the mouse
+// moved to a point of the viewport (window.operatorReliabilityPoint(x, y)) and what the
+// accessibility tree says of an element (window.operatorReliabilityAccessible(id)), functions
+// the harness puts on the page, returning promises.
 'use strict';
 
 createOperatorReliabilityDriver({
@@ -16,6 +17,7 @@ createOperatorReliabilityDriver({
   thisProgram: 'operator-reliability-driver',
   automationHost: {
     press: (code, control, shift) => window.operatorReliabilityPress(code, control, shift),
+    point: (x, y) => window.operatorReliabilityPoint(x, y),
     accessible: (id) => window.operatorReliabilityAccessible(id),
   },
 }).then((driver) => {
