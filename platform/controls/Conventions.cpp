@@ -66,6 +66,15 @@ TBounds ReadoutBoxBounds(TBounds picture, int cursorX, int boxWidth, int boxHeig
     const int clampedTop = std::max(0, std::min(top, clientHeight - boxHeight));
     if (const std::optional<int> left = BesideCursor(cursor, boxWidth, 0, clientWidth))
         return {*left, clampedTop, boxWidth, boxHeight};
+    // Too wide for either side (a narrow screen): under the picture, or over it, where the points
+    // on the cursor, which lie inside the picture, stay clear of it.
+    const int left = std::max(0, std::min(cursor - boxWidth / 2, clientWidth - boxWidth));
+    const int below = picture.top + picture.height + ReadoutGap;
+    if (below + boxHeight <= clientHeight)
+        return {left, below, boxWidth, boxHeight};
+    const int above = picture.top - ReadoutGap - boxHeight;
+    if (above >= 0)
+        return {left, above, boxWidth, boxHeight};
     const bool rightHasMore = clientWidth - (cursor + 1) >= cursor;
     return {rightHasMore ? std::max(0, clientWidth - boxWidth) : 0, clampedTop, boxWidth, boxHeight};
 }

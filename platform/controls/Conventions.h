@@ -36,11 +36,13 @@ std::string ShortCutText(TShortCut shortCut);
 bool IsAnnounced(bool decorative, std::string_view caption);
 
 // Where a picture's readout box stands, in the form's client pixels: beside the cursor, a gap
-// away, so that it never covers the points it reads, which lie on the cursor; on the right where
-// it fits, on the left where it does not, and on the side with more room where it fits on
-// neither (pressed against that edge); its top a gap below the picture's. It stays inside the
-// picture where it fits there on a side, so that moving it repaints the picture alone, and
-// inside the client area otherwise. `cursorX` is the raster's column.
+// away, so that it never covers the points it reads, which lie on the cursor inside the
+// picture; on the right where it fits, on the left where it does not, its top a gap below the
+// picture's. It stays inside the picture where it fits there on a side, so that moving it
+// repaints the picture alone, and inside the client area otherwise. Too wide for either side of
+// the cursor (a narrow screen), it stands under the picture, or over it, centred on the cursor
+// as far as the client area lets it; only where neither has room is it pressed against the edge
+// on the side with more room. `cursorX` is the raster's column.
 TBounds ReadoutBoxBounds(TBounds picture, int cursorX, int boxWidth, int boxHeight, int clientWidth, int clientHeight);
 
 // The whole number of device pixels a layout pixel of a picture for a report is drawn with on a

@@ -63,14 +63,26 @@ TEST(ReadoutBoxBounds, StandsBesideTheCursorInsideThePictureWhereItCan)
         {"left at the picture's last column", 400, 200, 70, {434, 42, 200, 70}},
         // 300 wide fits on neither side of x = 100 in the picture, on its right in the window.
         {"wider than the picture allows", 100, 300, 70, {351, 42, 300, 70}},
-        // 442 pixels left of the cursor, 264 right of it.
-        {"wider than either side of the window: against the edge with more room", 200, 500, 70, {0, 42, 500, 70}},
+        // Under the chart, which ends at y = 235, centred on the cursor at x = 442 where it can be.
+        {"wider than either side of the window: under the chart", 200, 500, 70, {192, 243, 500, 70}},
+        {"under the chart, as far right as the window lets it", 390, 650, 70, {57, 243, 650, 70}},
         // Taller than the picture below its top gap: the client area, still beside the cursor.
         {"taller than the picture", 20, 200, 300, {271, 42, 200, 300}},
         {"taller than the window below the gap", 20, 200, 400, {271, 24, 200, 400}},
     };
     for (const Row& row : rows)
         EXPECT_EQ(ReadoutBoxBounds(picture, row.cursorX, row.width, row.height, 707, 424), row.expected) << row.name;
+}
+
+// A phone's narrow window, 360 wide, the chart across it from x = 0 at y = 100: a box of 300 fits
+// on neither side of a cursor in the middle, so it stands under the chart, or over it where the
+// window ends below the chart; where neither has room, against the edge with more room.
+TEST(ReadoutBoxBounds, StandsUnderOrOverThePictureOnANarrowScreen)
+{
+    constexpr TBounds picture{0, 100, 360, 180};
+    EXPECT_EQ(ReadoutBoxBounds(picture, 180, 300, 80, 360, 700), (TBounds{30, 288, 300, 80}));
+    EXPECT_EQ(ReadoutBoxBounds(picture, 180, 300, 80, 360, 300), (TBounds{30, 12, 300, 80}));
+    EXPECT_EQ(ReadoutBoxBounds(picture, 170, 300, 95, 360, 290), (TBounds{60, 108, 300, 95}));
 }
 
 TEST(SaveFailedMessage, NamesTheFileAndTheReason)
