@@ -111,13 +111,17 @@ TForm::NativePointer TForm::CreateNative(TForm& form, const TFormDescription& de
     if (native->window == nullptr)
         throw Exception("Error creating window");
     // The system gives a window the resolution of the monitor it stands on, which the placement
-    // foresaw; where it gives another, the window is laid out for that one.
-    if (const int given = WindowDpi(native->window); given != native->dpi) {
-        native->dpi = given;
-        DeleteFonts(native->fonts);
-        native->fonts = ChooseFonts(native->fontRequest, given);
-        const SIZE size = FrameSize(*native, given);
-        SetWindowPos(native->window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // foresaw; where it gives another, the window is placed again for that one.
+    if (const int given = WindowDpi(native->window); given != placement.monitorDpi) {
+        const Placement again = PlaceOnMonitor(*native, MonitorFromWindow(native->window, MONITOR_DEFAULTTONEAREST), given,
+                                               frame.left, frame.top);
+        if (again.dpi != native->dpi) {
+            native->dpi = again.dpi;
+            DeleteFonts(native->fonts);
+            native->fonts = ChooseFonts(native->fontRequest, again.dpi);
+        }
+        SetWindowPos(native->window, nullptr, again.frame.left, again.frame.top, again.frame.right - again.frame.left,
+                     again.frame.bottom - again.frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     KeepClientArea(*native);
     return native;
