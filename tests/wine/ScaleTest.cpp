@@ -230,6 +230,43 @@ void ExpectChartSharp()
 
 class Win32ScaleTest : public Win32WindowTest {};
 
+// How far a box's text stands from its top and bottom edges: the rows of its window above the
+// first row of ink and below the last, its edge included.
+struct TextGaps {
+    int above;
+    int below;
+};
+
+TextGaps GapsOf(HWND box)
+{
+    RECT frame;
+    GetWindowRect(box, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+    // Inside the edges, which are dark lines themselves.
+    int first = -1;
+    int last = -1;
+    for (int y = 3; y < height - 3; ++y)
+        for (int x = 4; x < width / 2; ++x) {
+            const COLORREF pixel = GetPixel(memory, x, y);
+            if ((GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel)) / 3 < 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return {first, height - 1 - last};
+}
+
 // The manifest's awareness, as the system took it: each monitor's resolution. The manifest asks
 // for version 2 first, then version 1 (Windows 10 before its Creators Update); Wine 8 knows only
 // version 1, and takes that.
@@ -360,6 +397,45 @@ TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheWindowIsLaidOutAgainAndBackAsIt
         EXPECT_TRUE(again[i] == controls[i]) << Form1->Controls()[i]->Name() << ": " << Describe(again[i].rectangle)
                                              << " was " << Describe(controls[i].rectangle);
     ExpectChartSharp();
+}
+
+// A box's text keeps its place in the box at every resolution: the rows the text leaves free
+// are shared between above and below it as at another resolution, within a pixel (the fonts
+// differ: MS Sans Serif at 96, a face that scales elsewhere, a little smaller than scaled), and
+// both gaps grow with the resolution. The system's box keeps the gap above as it is and gives all
+// the rest below.
+TEST_F(Win32ScaleTest, TheTextOfABoxStandsInItAsAtAnyOtherResolution)
+{
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    // A box without the focus: the caret is as high as the line, not its digits.
+    Form1->Edit3->SetText("8");
+    Pump(100);
+    HWND form = Win32Window(Form1);
+    HWND box = Win32Window(Form1->Edit3);
+    const int first = Win32Dpi(*Form1);
+    const TextGaps here = GapsOf(box);
+    ASSERT_GT(here.above, 0) << "no text seen in the box";
+    const int other = first == 96 ? 192 : 96;
+    RECT before;
+    GetWindowRect(form, &before);
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&before));
+    Pump(100);
+    const int second = Win32Dpi(*Form1);
+    ASSERT_NE(second, first);
+    const TextGaps there = GapsOf(box);
+    SCOPED_TRACE("at " + std::to_string(first) + ": " + std::to_string(here.above) + " above, " + std::to_string(here.below)
+                 + " below; at " + std::to_string(second) + ": " + std::to_string(there.above) + " above, "
+                 + std::to_string(there.below) + " below");
+    const double share = static_cast<double>(here.above) / (here.above + here.below);
+    EXPECT_NEAR(there.above, (there.above + there.below) * share, 1.0);
+    const int larger = second > first ? 1 : -1;
+    EXPECT_GT((there.above - here.above) * larger, 0) << "the gap above grows with the resolution";
+    EXPECT_GT((there.below - here.below) * larger, 0) << "the gap below grows with the resolution";
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(RunDpi(), RunDpi()), reinterpret_cast<LPARAM>(&before));
+    Pump(100);
+    const TextGaps back = GapsOf(box);
+    EXPECT_EQ(back.above, here.above);
+    EXPECT_EQ(back.below, here.below);
 }
 
 // A resolution at which the window would be larger than the work area (twice, then three times

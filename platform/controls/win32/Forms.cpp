@@ -103,6 +103,11 @@ TForm::NativePointer TForm::CreateNative(TForm& form, const TFormDescription& de
     const Placement placement = PlaceForm(*native, description.left, description.top);
     native->dpi = placement.dpi;
     native->fonts = ChooseFonts(native->fontRequest, native->dpi);
+    {
+        Fonts at96 = ChooseFonts(native->fontRequest, LayoutDpi);
+        native->boxInkAt96 = DigitsInk(at96.regular);
+        DeleteFonts(at96);
+    }
     const std::wstring caption = ToWide(description.caption);
     const RECT& frame = placement.frame;
     native->window = CreateWindowExW(FormExtendedStyle, FormClass, caption.c_str(), FormStyle, frame.left, frame.top,

@@ -177,8 +177,17 @@ struct CaptionSize {
 CaptionSize MeasureCaption(HFONT font, std::wstring_view caption, bool wordWrap, int wrapWidth);
 void KeepCaptionWhole(TControl::Native& label);
 
-// A box whose text stays readable while it is disabled (LockedBox.cpp).
+// A box whose text stays readable while it is disabled, and stands in it at every resolution as
+// at 96 (LockedBox.cpp).
 void PaintLockedTextReadably(HWND box);
+// The rows of a line in the font that the digits' ink covers, from the line's top; and the
+// font's metrics.
+struct InkRows {
+    int top = 0;
+    int bottom = -1;
+};
+InkRows DigitsInk(HFONT font);
+TEXTMETRICW Metrics(HFONT font);
 
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -260,6 +269,10 @@ struct TForm::Native {
     bool movedToAnotherResolution = false;
     Win32Backend::FontRequest fontRequest;
     Win32Backend::Fonts fonts;
+    // Where the digits of a box's line stand in the form's font at 96 pixels per inch, where
+    // the system's box puts its line as it should, which a box keeps in proportion at every
+    // other resolution (LockedBox.cpp).
+    Win32Backend::InkRows boxInkAt96;
     int clientWidth = 0;  // the layout's
     int clientHeight = 0;
     HWND tooltips = nullptr;
