@@ -412,8 +412,9 @@ void TApplication::RunEventLoop() { QApplication::exec(); }
 
 void TApplication::QuitEventLoop() { QApplication::exit(0); }
 
-void TApplication::ShowErrorBox(const std::string& text)
+void TApplication::ShowErrorBox(const TErrorText& message)
 {
+    const std::string text = message.Joined();
     // Over the main form when it is on the screen, so that the window manager keeps the box
     // above it; modal for the whole application either way.
     QWidget* owner = m_mainForm && m_mainForm->Visible() ? m_mainForm->GetNative().window.get() : nullptr;

@@ -170,9 +170,11 @@ void TApplication::RunEventLoop() { emscripten_exit_with_live_runtime(); }
 
 void TApplication::QuitEventLoop() { EndProgram(*m_native); }
 
-void TApplication::ShowErrorBox(const std::string& text)
+// The message's words marked with their language for a screen reader, the quoted text not.
+void TApplication::ShowErrorBox(const TErrorText& text)
 {
-    page_show_error(m_title.data(), m_title.size(), text.data(), text.size());
+    page_show_error(m_title.data(), m_title.size(), text.language.data(), text.language.size(), text.before.data(),
+                    text.before.size(), text.quoted.data(), text.quoted.size(), text.after.data(), text.after.size());
 }
 
 // --- System services ------------------------------------------------------------------------

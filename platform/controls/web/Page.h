@@ -63,7 +63,9 @@ void page_image_invalidate(int element);
 void page_image_add_menu_command(int element, const char* caption, std::size_t captionLength, const char* shortCut,
                                  std::size_t shortCutLength, void* image_context, int index);
 
-void page_show_error(const char* caption, std::size_t captionLength, const char* text, std::size_t textLength);
+void page_show_error(const char* caption, std::size_t captionLength, const char* language, std::size_t languageLength,
+                     const char* before, std::size_t beforeLength, const char* quoted, std::size_t quotedLength,
+                     const char* after, std::size_t afterLength);
 std::size_t page_locale_decimal(char* buffer, std::size_t capacity);
 void page_watch_language(int watch);
 void page_copy_text(const char* text, std::size_t length);
