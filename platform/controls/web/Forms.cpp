@@ -58,8 +58,10 @@ void TForm::DestroyNative::operator()(Native* native) const noexcept { delete na
 
 void TForm::SetTabOrder(std::span<TControl* const> cycle)
 {
-    for (std::size_t i = 0; i < cycle.size(); ++i)
-        page_set_tab_order(cycle[i]->GetNative().element, static_cast<int>(i));
+    std::vector<int> elements;
+    for (TControl* control : cycle)
+        elements.push_back(control->GetNative().element);
+    page_set_tab_cycle(elements.data(), elements.size());
     if (!cycle.empty())
         cycle.front()->SetFocus();
 }
