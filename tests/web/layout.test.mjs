@@ -362,3 +362,34 @@ test('the page describes itself in a sentence', sameInEveryEngine, () => {
   assert.match(described[1], /^[А-ЯЁ].*вероятност.*\.$/u);
   assert.ok(described[1].length >= 50 && described[1].length <= 160, `${described[1].length} characters`);
 });
+
+// Android's launchers cut their own shape out of a maskable icon, keeping at least the circle of
+// 40 % of its side: outside it only the background, to every edge and opaque, and the mark all
+// inside. The manifest names it for that purpose alone.
+test('the manifest\'s maskable icon keeps its mark inside the safe zone', sameInEveryEngine, () => {
+  const manifest = JSON.parse(readFileSync(path.join(siteDirectory, 'manifest.webmanifest'), 'utf8'));
+  const maskable = manifest.icons.filter((icon) => (icon.purpose || 'any').split(' ').includes('maskable'));
+  assert.equal(maskable.length, 1);
+  assert.equal(maskable[0].purpose, 'maskable');
+  const icon = decodePng(readFileSync(path.join(siteDirectory, maskable[0].src)));
+  assert.equal(`${icon.width}x${icon.height}`, maskable[0].sizes);
+  const at = (x, y) => icon.rgb.subarray((y * icon.width + x) * 3, (y * icon.width + x) * 3 + 3);
+  const background = Buffer.from(at(0, 0));
+  const centre = icon.width / 2;
+  const safe = 0.4 * icon.width;
+  let markOutside = 0;
+  let markInside = 0;
+  let seeThrough = 0;
+  for (let y = 0; y < icon.height; ++y)
+    for (let x = 0; x < icon.width; ++x) {
+      seeThrough += icon.alpha && icon.alpha[y * icon.width + x] !== 255 ? 1 : 0;
+      const mark = !at(x, y).equals(background);
+      if (Math.hypot(x + 0.5 - centre, y + 0.5 - centre) > safe)
+        markOutside += mark ? 1 : 0;
+      else
+        markInside += mark ? 1 : 0;
+    }
+  assert.equal(seeThrough, 0, 'pixels not opaque');
+  assert.equal(markOutside, 0, 'pixels of the mark outside the safe zone');
+  assert.ok(markInside > 0.2 * Math.PI * safe * safe, `a mark of ${markInside} pixels`);
+});
