@@ -396,23 +396,6 @@ describe('what a finger reaches', emulated, () => {
     await page?.close();
   });
 
-  // A touch screen has no pointer that rests: a tinted button after a tap would look pressed.
-  test('a tap leaves no tint on the button; the keyboard\'s focus ring is still drawn', async () => {
-    const look = () => page.$eval(selector('Button2'), (button) => {
-      const style = getComputedStyle(button);
-      return { background: style.backgroundColor, outline: `${style.outlineStyle} ${style.outlineWidth}` };
-    });
-    const untouched = await look();
-    assert.equal(await page.evaluate(() => matchMedia('(hover: hover)').matches), false);
-    await page.tap(selector('Button2'));
-    await nextFrame(page);
-    assert.equal((await look()).background, untouched.background, 'tinted after the tap');
-    await page.focus(selector('Button1'));
-    await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.dataset.name), 'Button2');
-    assert.equal((await look()).outline, 'solid 2px');
-  });
-
   test('a tap on a locked box shows its hint inside the screen, until the next touch', async () => {
     await page.tap(selector('Edit2'));
     const hint = await page.evaluate(() => {
@@ -486,6 +469,24 @@ describe('what a finger reaches', emulated, () => {
       await session.detach();
       rmSync(downloads, { recursive: true, force: true });
     }
+  });
+
+  // A touch screen has no pointer that rests: a tinted button after a tap would look pressed.
+  // Last of the group: the tap clears the window.
+  test('a tap leaves no tint on the button; the keyboard\'s focus ring is still drawn', async () => {
+    const look = () => page.$eval(selector('Button2'), (button) => {
+      const style = getComputedStyle(button);
+      return { background: style.backgroundColor, outline: `${style.outlineStyle} ${style.outlineWidth}` };
+    });
+    const untouched = await look();
+    assert.equal(await page.evaluate(() => matchMedia('(hover: hover)').matches), false);
+    await page.tap(selector('Button2'));
+    await nextFrame(page);
+    assert.equal((await look()).background, untouched.background, 'tinted after the tap');
+    await page.focus(selector('Button1'));
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.name), 'Button2');
+    assert.equal((await look()).outline, 'solid 2px');
   });
 });
 
