@@ -111,6 +111,7 @@ Form::Form(TForm& owner, const TFormDescription& description)
     , m_owner(owner)
     , m_layout(description)
 {
+    // The rows are read only while the form is built; the controls keep what they need of them.
     m_layout.controls = {};
     InstallAccessibility();
     setWindowTitle(ToQString(description.caption));
