@@ -11,6 +11,7 @@
 // and the loop goes on with the next event. Nothing here catches any other kind of exception.
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/ErrorReport.h"
 #include "platform/numeric/Exceptions.h"
 
 #include <cassert>
@@ -264,8 +265,10 @@ private:
     // hands the program over and does not return.
     void RunEventLoop();
     void QuitEventLoop();
-    // The error box itself, once OnReport has heard of it.
-    void ShowErrorBox(const std::string& text);
+    // The error box itself, once OnReport has heard of it: the message's template and the text
+    // it quotes, apart (ErrorText); a backend that cannot tell a screen reader a language shows
+    // them joined.
+    void ShowErrorBox(const TErrorText& text);
 
     NativePointer m_native;
     std::string m_title;
@@ -294,6 +297,7 @@ class EFileError : public Exception {
 public:
     using Exception::Exception;
     const char* ClassName() const noexcept override { return "EFileError"; }
+    const char* Language() const noexcept override { return "ru"; }
 };
 
 // Asks the user where to save a file, in the toolkit's own dialog, `suggestedName` offered, and

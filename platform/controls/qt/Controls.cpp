@@ -48,7 +48,15 @@ Qt::FocusPolicy WithoutTabFocus(Qt::FocusPolicy policy)
     return static_cast<Qt::FocusPolicy>(static_cast<int>(policy) & ~static_cast<int>(Qt::TabFocus));
 }
 
-QWidget* Window(const TForm& form) { return form.GetNative().window.get(); }
+QtBackend::Form* Window(const TForm& form) { return form.GetNative().window.get(); }
+
+// The row's rectangle at the zoom of the form the control stands on.
+QRect Zoomed(const QWidget* parent, const TBounds& row)
+{
+    if (const QtBackend::Form* form = QtBackend::FormOf(parent))
+        return form->Zoomed(row);
+    return QRect(row.left, row.top, row.width, row.height);
+}
 
 // What every control takes from its row once its widget exists: its name, the name a screen
 // reader gives it, and no focus by Tab outside the Tab cycle.
@@ -60,7 +68,7 @@ TControl::NativePointer Adopt(Widget* widget, const TControlDescription& row)
         widget->setAccessibleName(ToQString(row.options.accessibleName));
     if (row.tabOrder == NoTabStop)
         widget->setFocusPolicy(WithoutTabFocus(widget->focusPolicy()));
-    return TControl::NativePointer(new TControl::Native(widget));
+    return TControl::NativePointer(new TControl::Native(widget, row.bounds));
 }
 
 template <typename Widget>
@@ -131,6 +139,8 @@ void TControl::DestroyNative::operator()(Native* native) const noexcept { delete
 TBounds TControl::Bounds() const
 {
     const QRect geometry = m_native->widget->geometry();
+    if (const QtBackend::Form* form = QtBackend::FormOf(m_native->widget))
+        return form->Unzoomed(geometry);
     return {geometry.x(), geometry.y(), geometry.width(), geometry.height()};
 }
 
@@ -160,7 +170,7 @@ namespace QtBackend {
 Label::Label(QWidget* parent, const TControlDescription& row)
     : QLabel(parent)
     , m_decorative(row.options.decorative)
-    , m_row(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height)
+    , m_layout(row.bounds)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -176,8 +186,14 @@ Label::Label(QWidget* parent, const TControlDescription& row)
     if (!row.options.selectable)
         own.setStyleStrategy(FixedTextStrategy);
     setFont(own);
-    setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+    setGeometry(Zoomed(parent, row.bounds));
     SetCaption(row.text);
+}
+
+void Label::Relayout()
+{
+    m_autoSize = QRect();
+    AutoSize();
 }
 
 void Label::MakeSelectable()
@@ -241,6 +257,7 @@ bool Label::event(QEvent* event)
 void Label::AutoSize()
 {
     constexpr int Unbounded = std::numeric_limits<int>::max() / 2;
+    m_row = Zoomed(parentWidget(), m_layout);
     const QFontMetrics metrics(font());
     const int flags = LabelFlags(*this);
     const QSize laidOut = metrics.boundingRect(QRect(0, 0, wordWrap() ? m_row.width() : Unbounded, Unbounded), flags, text()).size();
@@ -330,7 +347,7 @@ namespace {
 QtBackend::Edit* NewEdit(QWidget* parent, const TControlDescription& row)
 {
     auto* edit = new QtBackend::Edit(parent);
-    edit->setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+    edit->setGeometry(Zoomed(parent, row.bounds));
     edit->setText(ToQString(row.text));
     return edit;
 }
@@ -381,7 +398,7 @@ namespace {
 QtBackend::Button* NewButton(QWidget* parent, TButton& owner, const TControlDescription& row)
 {
     auto* button = new QtBackend::Button(parent, owner);
-    button->setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+    button->setGeometry(Zoomed(parent, row.bounds));
     button->setText(ToQString(row.text));
     return button;
 }
@@ -436,11 +453,12 @@ void Image::paintEvent(QPaintEvent*)
 {
     m_updatePending = false;
     // A view of the raster, not a copy, in the screen's format: painting copies it. Without
-    // smooth transformation, a scaled screen repeats raster pixels instead of blurring them.
+    // smooth transformation, a scaled screen or a zoomed form repeats raster pixels instead of
+    // blurring them.
     const TRaster& raster = m_owner.Raster();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(0, 0, raster.Width(), raster.Height()), RasterImage(raster));
+    painter.drawImage(rect(), RasterImage(raster));
 }
 
 } // namespace QtBackend
@@ -450,8 +468,9 @@ namespace {
 QtBackend::Image* NewImage(QWidget* parent, TImage& owner, const TControlDescription& row)
 {
     auto* image = new QtBackend::Image(parent, owner);
-    image->setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
-    image->setFixedSize(row.bounds.width, row.bounds.height);
+    const QRect place = Zoomed(parent, row.bounds);
+    image->setGeometry(place);
+    image->setFixedSize(place.size());
     return image;
 }
 
@@ -489,7 +508,7 @@ Bevel::Bevel(QWidget* parent, const TControlDescription& row)
     setFrameStyle(QFrame::Box | (row.options.lowered ? QFrame::Sunken : QFrame::Raised));
     setLineWidth(1);
     setMidLineWidth(0);
-    setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+    setGeometry(Zoomed(parent, row.bounds));
 }
 
 } // namespace QtBackend
