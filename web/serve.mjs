@@ -29,9 +29,9 @@ const types = {
 };
 
 // The page's own policy again, for browsers that read only the header.
-const policy = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'; style-src 'self'; "
-               + "img-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'; "
-               + "frame-ancestors 'none'";
+const policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; "
+               + "connect-src 'self'; worker-src 'self'; font-src 'none'; media-src 'none'; object-src 'none'; "
+               + "frame-src 'none'; child-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
 // The file under root that a request path names, or null.
 export function resolveRequest(root, requestPath) {

@@ -1,6 +1,7 @@
 #include "platform/controls/ErrorReport.h"
 
 #include "platform/controls/LowerCaseTable.h"
+#include "platform/numeric/Exceptions.h"
 #include "platform/numeric/Utf8.h"
 
 #include <algorithm>
@@ -28,6 +29,16 @@ std::string WithFinalPeriod(std::string_view message)
     if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
         text += '.';
     return text;
+}
+
+TErrorText ErrorText(const Exception& error)
+{
+    const std::string text = WithFinalPeriod(error.Message());
+    const std::size_t start = std::min(error.QuotedStart(), error.Message().size());
+    const std::size_t length = error.QuotedLength() > 0 ? std::min(error.QuotedLength(), error.Message().size() - start) : 0;
+    if (length == 0)
+        return {error.Language(), text, {}, {}};
+    return {error.Language(), text.substr(0, start), text.substr(start, length), text.substr(start + length)};
 }
 
 namespace {

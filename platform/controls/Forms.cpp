@@ -185,7 +185,7 @@ void TApplication::ShowException(const Exception& error)
 {
     if (OnReport)
         OnReport(error);
-    ShowErrorBox(WithFinalPeriod(error.Message()));
+    ShowErrorBox(ErrorText(error));
 }
 
 void CallHandler(const TNotifyEvent& handler) noexcept

@@ -12,6 +12,7 @@
 
 #include "platform/controls/Controls.h"
 #include "platform/controls/Conventions.h"
+#include "platform/controls/ErrorReport.h"
 #include "platform/controls/Report.h"
 #include "platform/numeric/Exceptions.h"
 
@@ -282,8 +283,10 @@ private:
     // hands the program over and does not return.
     void RunEventLoop();
     void QuitEventLoop();
-    // The error box itself, once OnReport has heard of it.
-    void ShowErrorBox(const std::string& text);
+    // The error box itself, once OnReport has heard of it: the message's template and the text
+    // it quotes, apart (ErrorText); a backend that cannot tell a screen reader a language shows
+    // them joined.
+    void ShowErrorBox(const TErrorText& text);
 
     NativePointer m_native;
     std::string m_title;
@@ -314,6 +317,7 @@ class EFileError : public Exception {
 public:
     using Exception::Exception;
     const char* ClassName() const noexcept override { return "EFileError"; }
+    const char* Language() const noexcept override { return "ru"; }
 };
 
 // Asks the user where to save a file, in the toolkit's own dialog, offering `formats` (the first
@@ -334,6 +338,7 @@ class EPrintError : public Exception {
 public:
     using Exception::Exception;
     const char* ClassName() const noexcept override { return "EPrintError"; }
+    const char* Language() const noexcept override { return "ru"; }
 };
 
 // Prints the picture on one page, through the system's print dialog: scaled to the page's width

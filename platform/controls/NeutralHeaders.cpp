@@ -6,5 +6,6 @@
 #include "platform/controls/Conventions.h"
 #include "platform/controls/ErrorReport.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/Placement.h"
 #include "platform/controls/Readability.h"
 #include "platform/controls/Report.h"

@@ -85,12 +85,7 @@ private:
 
 [[noreturn]] void ThrowNotAFloat(std::string_view text)
 {
-    std::string message;
-    message.reserve(text.size() + 40);
-    message += '\'';
-    message += text;
-    message += "' is not a valid floating point value";
-    throw EConvertError(std::move(message));
+    throw EConvertError("'", text, "' is not a valid floating point value");
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // backend.
 
 #include "platform/controls/ErrorReport.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/Conventions.h"
+#include "platform/numeric/Conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,44 @@ TEST(LowerCase, MapsEachCodePointAsUnicodeDoes)
     };
     for (const Row& row : rows)
         EXPECT_EQ(LowerCase(row.text), row.expected) << row.name;
+}
+
+// The box's text as its template and the quoted text apart: the words in their language, the
+// final "." with them, the quoted text as typed, whatever it holds.
+TEST(ErrorText, HandsTheTemplateAndTheQuotedTextOverApart)
+{
+    const auto notANumber = [](std::string_view typed) -> EConvertError {
+        try {
+            StrToFloat(typed);
+        } catch (const EConvertError& error) {
+            return error;
+        }
+        ADD_FAILURE() << typed << " converted";
+        return EConvertError("");
+    };
+    struct Row {
+        const char* name;
+        TErrorText text;
+        TErrorText expected;
+    };
+    const Row rows[] = {
+        {"a typed text", ErrorText(notANumber("x")), {"en", "'", "x", "' is not a valid floating point value."}},
+        {"a Russian one", ErrorText(notANumber("пять")), {"en", "'", "пять", "' is not a valid floating point value."}},
+        {"markup", ErrorText(notANumber("<b>1</b>")), {"en", "'", "<b>1</b>", "' is not a valid floating point value."}},
+        {"nothing typed", ErrorText(notANumber("")), {"en", "'' is not a valid floating point value.", "", ""}},
+        {"no quoted text", ErrorText(EOverflow()), {"en", "Floating point overflow.", "", ""}},
+        {"quoted at the end", ErrorText(Exception("Bad: ", "x", "")), {"en", "Bad: ", "x", "."}},
+        {"a Russian message", ErrorText(EFileError(SaveFailedMessage("/tmp/a.png", "reason"))),
+         {"ru", "Не удалось сохранить файл «/tmp/a.png»: reason.", "", ""}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.text.language, row.expected.language);
+        EXPECT_EQ(row.text.before, row.expected.before);
+        EXPECT_EQ(row.text.quoted, row.expected.quoted);
+        EXPECT_EQ(row.text.after, row.expected.after);
+    }
+    EXPECT_EQ(ErrorText(notANumber("x")).Joined(), "'x' is not a valid floating point value.");
 }
 
 } // namespace

@@ -24,7 +24,10 @@ without_boxes() {
     timeout 20 convert "$1" -fill black -draw "rectangle $boxes" "$2" || e2e_fail "masking $1 failed"
 }
 
+# The offscreen platform on a screen as large as the display, which holds the window where the
+# layout places it at that scale, as the display does.
 timeout 60 env -i PATH="$E2E_PATH" HOME="$E2E_DIR/home" LANG=ru_RU.UTF-8 QT_SCALE_FACTOR="$scale" \
+    QT_QPA_PLATFORM="offscreen:configfile=$(dirname "${BASH_SOURCE[0]}")/../window/large-screen.json" \
     "$picture" "$E2E_DIR/expected.png" >"$E2E_DIR/picture.out" 2>"$E2E_DIR/picture.err" ||
     e2e_fail "window-picture failed: $(cat "$E2E_DIR/picture.err")"
 without_boxes "$E2E_DIR/expected.png" "$E2E_DIR/expected-masked.png"

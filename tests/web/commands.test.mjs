@@ -87,14 +87,23 @@ describe('curves', () => {
 });
 
 describe('the error box', () => {
+  // The message's parts as the box marks them: its English words in elements of their language,
+  // the text it quotes as it was typed, outside them, in the page's language.
+  const invalid = (typed) => (typed === ''
+    ? [['en', "'' is not a valid floating point value."]]
+    : [['en', "'"], ['', typed], ['en', "' is not a valid floating point value."]]);
   const cases = [
-    { name: 'an empty k box', k: '', t1: '', t2: '', message: "'' is not a valid floating point value." },
-    { name: 'letters', k: 'abc', t1: '5', t2: '5', message: "'abc' is not a valid floating point value." },
-    { name: 'a division by zero', k: '2', t1: '0', t2: '0', message: 'Floating point division by zero.' },
-    { name: 'a number beyond the double range', k: '1E400', t1: '5', t2: '5', message: 'Floating point overflow.' },
+    { name: 'an empty k box', k: '', t1: '', t2: '', message: "'' is not a valid floating point value.", parts: invalid('') },
+    { name: 'letters', k: 'abc', t1: '5', t2: '5', message: "'abc' is not a valid floating point value.", parts: invalid('abc') },
+    { name: 'Russian letters', k: 'пять', t1: '5', t2: '5', message: "'пять' is not a valid floating point value.",
+      parts: invalid('пять') },
+    { name: 'a division by zero', k: '2', t1: '0', t2: '0', message: 'Floating point division by zero.',
+      parts: [['en', 'Floating point division by zero.']] },
+    { name: 'a number beyond the double range', k: '1E400', t1: '5', t2: '5', message: 'Floating point overflow.',
+      parts: [['en', 'Floating point overflow.']] },
     // Typed markup is text: shown as typed, never taken as an element or an entity.
     { name: 'typed markup', k: '<b>x</b>&amp;<img src=x>', t1: '5', t2: '5',
-      message: "'<b>x</b>&amp;<img src=x>' is not a valid floating point value." },
+      message: "'<b>x</b>&amp;<img src=x>' is not a valid floating point value.", parts: invalid('<b>x</b>&amp;<img src=x>') },
   ];
 
   for (const c of cases) {
@@ -103,8 +112,19 @@ describe('the error box', () => {
       await calculate(page, c.k, c.t1, c.t2);
       const box = await waitForErrorBox(page);
       assert.deepEqual(box, { caption: 'operator-reliability', text: c.message, buttons: ['OK'], focused: 'OK', modal: true });
-      const markup = await page.$eval('dialog.message-box[open]', (dialog) => dialog.querySelectorAll('.text *').length);
-      assert.equal(markup, 0, 'the message holds no element');
+      const marked = await page.$eval('dialog.message-box[open]', (dialog) => ({
+        parts: Array.from(dialog.querySelector('.text').childNodes, (node) => (node.nodeType === Node.TEXT_NODE
+          ? ['', node.textContent]
+          : [node.lang, node.textContent, node.tagName, node.children.length])),
+        // Where each of the box's texts takes its language from.
+        languages: Array.from(dialog.querySelectorAll('.caption, button, .text'), (element) => element.closest('[lang]').lang),
+        page: document.documentElement.lang,
+      }));
+      assert.deepEqual(marked.parts.map((part) => part.slice(0, 2)), c.parts);
+      for (const part of marked.parts.filter((p) => p[0]))
+        assert.deepEqual(part.slice(2), ['SPAN', 0], 'the words in a plain span, nothing inside');
+      assert.deepEqual(marked.languages, ['ru', 'ru', 'ru'], 'the caption, OK and the quoted text in the page\'s language');
+      assert.equal(marked.page, 'ru');
 
       // The same message as the Linux edition's box for the same input.
       const answers = runDriver(['form', `set Edit1 ${c.k}`, `set Edit2 ${c.t1}`, `set Edit3 ${c.t2}`, 'click Button1']);

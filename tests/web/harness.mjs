@@ -138,17 +138,19 @@ export async function startSite(directory = siteDirectory) {
 // the page offers are saved; `clipboard` lets the page of `clipboard` (an origin) read and
 // write the clipboard. `preferences`, for Chromium, are the profile's settings as a person
 // makes them (a minimum font size: { webkit: { webprefs: { minimum_font_size: 16 } } }).
-export async function launchBrowser({ language = 'en-US', downloads, clipboard, preferences = null } = {}) {
+// `mouse`, for Chromium: the page is told of a pointer that rests (hover: hover, pointer: fine), as
+// on a desktop with a mouse, where headless Chromium tells it of none.
+export async function launchBrowser({ language = 'en-US', downloads, clipboard, preferences = null, mouse = false } = {}) {
   if (engine === 'webkit')
     return launchWebKit({ language });
   if (engine === 'firefox')
     return launchFirefox({ language, downloads, clipboard });
-  return launchChromium({ language, downloads, clipboard, preferences });
+  return launchChromium({ language, downloads, clipboard, preferences, mouse });
 }
 
 // On Linux --lang alone sets only the interface's language, so the languages the page sees
 // come from --accept-lang.
-async function launchChromium({ language, downloads, clipboard, preferences }) {
+async function launchChromium({ language, downloads, clipboard, preferences, mouse }) {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-chromium-'));
   if (preferences) {
     mkdirSync(path.join(profile, 'Default'));
@@ -161,6 +163,8 @@ async function launchChromium({ language, downloads, clipboard, preferences }) {
     // Font hinting and subpixel positions stay as they are, but no window of another size.
     '--window-size=800,600',
   ];
+  if (mouse)
+    args.push('--blink-settings=primaryHoverType=2,availableHoverTypes=2,primaryPointerType=4,availablePointerTypes=4');
   // The sandbox does not start as root; users are not root, and keep it.
   if (process.getuid?.() === 0)
     args.push('--no-sandbox');

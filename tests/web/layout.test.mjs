@@ -3,11 +3,13 @@
 // reader is told.
 
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  besideTheSuite, bounds, click, decodePng, launchBrowser, needs, nextFrame, openProgram, selector, startSite, typeInto,
-  waitForErrorBox,
+  besideTheSuite, bounds, click, decodePng, launchBrowser, needs, nextFrame, openProgram, sameInEveryEngine, selector,
+  siteDirectory, startSite, typeInto, waitForErrorBox,
 } from './harness.mjs';
 import { readLayout } from './layout.mjs';
 
@@ -202,14 +204,17 @@ describe('the focus', () => {
     }
   });
 
-  test('only the boxes and buttons are in the cycle; the axis values and the chart take the focus by a click', async () => {
+  test('only the boxes and buttons are in the cycle, by their order; the axis values and the chart take the focus by a click', async () => {
     const focusable = await page.$$eval('.form:not([hidden]) .client > [data-name]', (elements) =>
       elements.filter((e) => e.tabIndex >= 0 || (e.tabIndex === -1 && e.hasAttribute('tabindex')))
         .map((e) => [e.dataset.name, e.tabIndex]));
-    const inCycle = focusable.filter(([, index]) => index >= 0).map(([name]) => name);
+    const inCycle = focusable.filter(([, index]) => index >= 0);
     const byClick = focusable.filter(([, index]) => index < 0).map(([name]) => name).sort();
-    assert.deepEqual(inCycle.sort(), [...cycle].sort());
+    // The cycle by the elements' order: every one of it at 0, in the page in the cycle's order,
+    // and nothing on the page with a positive tabindex.
+    assert.deepEqual(inCycle, cycle.map((name) => [name, 0]));
     assert.deepEqual(byClick, ['Image1', 'Label16', 'Label17', 'Label18', 'Label19']);
+    assert.deepEqual(await page.$$eval('[tabindex]', (elements) => elements.filter((e) => e.tabIndex > 0).length), 0);
 
     await page.click(selector('Image1'));
     assert.equal(await focused(), 'Image1');
@@ -314,4 +319,78 @@ describe('for a screen reader', needs('accessibility'), () => {
     for (const row of ornaments)
       assert.equal(await accessible(row.name), null, row.name);
   });
+});
+
+describe('under a mouse', () => {
+  let mouseBrowser;
+  before(async () => {
+    if (!needs('keyboard-input').skip)
+      mouseBrowser = await launchBrowser({ mouse: true });
+  });
+  after(async () => {
+    await mouseBrowser?.close();
+  });
+
+  // Under a mouse, a button is tinted while the pointer rests on it, and no longer once it
+  // leaves; the keyboard's focus draws its ring.
+  test('a button is tinted under the pointer, not after it; the focus ring for the keyboard', needs('keyboard-input'), async () => {
+    const page = await openProgram(mouseBrowser, site.url);
+    const background = () => page.$eval(selector('Button2'), (button) => getComputedStyle(button).backgroundColor);
+    const plain = await background();
+    assert.equal(await page.evaluate(() => matchMedia('(hover: hover)').matches), true);
+    await page.hover(selector('Button2'));
+    assert.equal(await background(), 'rgb(238, 243, 248)');
+    await page.mouse.move(1, 1);
+    assert.equal(await background(), plain);
+    await page.focus(selector('Button1'));
+    await page.keyboard.press('Tab');
+    const ring = await page.$eval(selector('Button2'), (button) => {
+      const style = getComputedStyle(button);
+      return `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`;
+    });
+    assert.equal(ring, 'solid 2px rgb(16, 16, 16)');
+    await page.close();
+  });
+
+});
+
+// What a search engine or a link's preview shows of the page: a sentence of what it does, in the
+// page's language, short enough to be shown whole.
+test('the page describes itself in a sentence', sameInEveryEngine, () => {
+  const html = readFileSync(path.join(siteDirectory, 'index.html'), 'utf8');
+  const described = html.match(/<meta name="description" content="([^"]*)">/);
+  assert.ok(described, 'no meta description');
+  assert.match(described[1], /^[А-ЯЁ].*вероятност.*\.$/u);
+  assert.ok(described[1].length >= 50 && described[1].length <= 160, `${described[1].length} characters`);
+});
+
+// Android's launchers cut their own shape out of a maskable icon, keeping at least the circle of
+// 40 % of its side: outside it only the background, to every edge and opaque, and the mark all
+// inside. The manifest names it for that purpose alone.
+test('the manifest\'s maskable icon keeps its mark inside the safe zone', sameInEveryEngine, () => {
+  const manifest = JSON.parse(readFileSync(path.join(siteDirectory, 'manifest.webmanifest'), 'utf8'));
+  const maskable = manifest.icons.filter((icon) => (icon.purpose || 'any').split(' ').includes('maskable'));
+  assert.equal(maskable.length, 1);
+  assert.equal(maskable[0].purpose, 'maskable');
+  const icon = decodePng(readFileSync(path.join(siteDirectory, maskable[0].src)));
+  assert.equal(`${icon.width}x${icon.height}`, maskable[0].sizes);
+  const at = (x, y) => icon.rgb.subarray((y * icon.width + x) * 3, (y * icon.width + x) * 3 + 3);
+  const background = Buffer.from(at(0, 0));
+  const centre = icon.width / 2;
+  const safe = 0.4 * icon.width;
+  let markOutside = 0;
+  let markInside = 0;
+  let seeThrough = 0;
+  for (let y = 0; y < icon.height; ++y)
+    for (let x = 0; x < icon.width; ++x) {
+      seeThrough += icon.alpha && icon.alpha[y * icon.width + x] !== 255 ? 1 : 0;
+      const mark = !at(x, y).equals(background);
+      if (Math.hypot(x + 0.5 - centre, y + 0.5 - centre) > safe)
+        markOutside += mark ? 1 : 0;
+      else
+        markInside += mark ? 1 : 0;
+    }
+  assert.equal(seeThrough, 0, 'pixels not opaque');
+  assert.equal(markOutside, 0, 'pixels of the mark outside the safe zone');
+  assert.ok(markInside > 0.2 * Math.PI * safe * safe, `a mark of ${markInside} pixels`);
 });

@@ -256,6 +256,43 @@ async function checkChart(page, screen) {
   assert.equal(wrong, 0, `raster pixels shown in another colour (${blocks.toFixed(3)} device pixels each)`);
 }
 
+// The four values of t/(t1 + t2) under the chart: their boxes, and where their grid lines are.
+function axisValues(page) {
+  return page.evaluate(() => {
+    const chart = document.querySelector('.form:not([hidden]) [data-name="Image1"]').getBoundingClientRect();
+    return ['Label16', 'Label17', 'Label18', 'Label19'].map((name, i) => {
+      const box = document.querySelector(`.form:not([hidden]) [data-name="${name}"]`).getBoundingClientRect().toJSON();
+      return { name, box, line: chart.left + chart.width * (100 * (i + 1) + 0.5) / 401, chartLeft: chart.left,
+               chartRight: chart.right, chartBottom: chart.bottom };
+    });
+  });
+}
+
+// In order along the axis, each under its grid line as far as the chart's edges allow, below the
+// chart; on as few rows as keep those of a row apart (8 CSS pixels or more), shared out in turn.
+function checkAxisValues(values, { rows: expected } = {}) {
+  const tops = [...new Set(values.map((v) => Math.round(v.box.top)))].sort((a, b) => a - b);
+  const rowOf = (v) => tops.indexOf(Math.round(v.box.top));
+  for (let i = 1; i < values.length; ++i)
+    assert.ok(values[i].box.left + values[i].box.width / 2 > values[i - 1].box.left + values[i - 1].box.width / 2,
+              `${values[i].name} before ${values[i - 1].name} along the axis`);
+  for (const v of values) {
+    assert.ok(v.box.top >= v.chartBottom - 0.5, `${v.name} not under the chart`);
+    const centre = v.box.left + v.box.width / 2;
+    const clamped = Math.min(Math.max(v.line, v.chartLeft + v.box.width / 2), v.chartRight - v.box.width / 2);
+    assert.ok(Math.abs(centre - clamped) <= 1, `${v.name} at ${centre}, its grid line at ${v.line}`);
+  }
+  const apart = (rows) => values.every((v, i) => i < rows
+    || values[i].box.left >= values[i - rows].box.right + 8 - 0.5);
+  let least = 1;
+  while (least < values.length && !apart(least))
+    ++least;
+  assert.equal(tops.length, least, `${tops.length} rows where ${least} keep them apart`);
+  values.forEach((v, i) => assert.equal(rowOf(v), i % least, `${v.name} on row ${rowOf(v)}`));
+  if (expected !== undefined)
+    assert.equal(tops.length, expected);
+}
+
 for (const screen of screens) {
   describe(screen.name, emulated, () => {
     let page;
@@ -283,8 +320,22 @@ for (const screen of screens) {
       await drawCurves(page, screen);
       assert.equal(await page.$eval(selector('Label16'), (label) => label.textContent), '8,33333333333333');
       checkLayout(await measure(page), screen);
+      checkAxisValues(await axisValues(page));
       await checkChart(page, screen);
       assert.deepEqual(page.messages, []);
+    });
+
+    test('short axis values stand on one row, each under its grid line', async () => {
+      await press(page, screen, 'Button2');
+      await typeInto(page, screen, 'Edit1', '2');
+      await typeInto(page, screen, 'Edit2', '1');
+      await typeInto(page, screen, 'Edit3', '4');
+      await press(page, screen, 'Button1');
+      await page.evaluate(() => document.activeElement.blur());
+      await nextFrame(page);
+      assert.equal(await page.$eval(selector('Label19'), (label) => label.textContent), '20');
+      checkAxisValues(await axisValues(page), { rows: 1 });
+      checkLayout(await measure(page), screen);
     });
   });
 }
@@ -418,6 +469,24 @@ describe('what a finger reaches', emulated, () => {
       await session.detach();
       rmSync(downloads, { recursive: true, force: true });
     }
+  });
+
+  // A touch screen has no pointer that rests: a tinted button after a tap would look pressed.
+  // Last of the group: the tap clears the window.
+  test('a tap leaves no tint on the button; the keyboard\'s focus ring is still drawn', async () => {
+    const look = () => page.$eval(selector('Button2'), (button) => {
+      const style = getComputedStyle(button);
+      return { background: style.backgroundColor, outline: `${style.outlineStyle} ${style.outlineWidth}` };
+    });
+    const untouched = await look();
+    assert.equal(await page.evaluate(() => matchMedia('(hover: hover)').matches), false);
+    await page.tap(selector('Button2'));
+    await nextFrame(page);
+    assert.equal((await look()).background, untouched.background, 'tinted after the tap');
+    await page.focus(selector('Button1'));
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.name), 'Button2');
+    assert.equal((await look()).outline, 'solid 2px');
   });
 });
 

@@ -5,7 +5,8 @@ import { deflateSync, inflateSync } from 'node:zlib';
 
 const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
 
-// An 8-bit RGB or RGBA PNG decoded to RGB rows; the alpha channel, where there is one, dropped.
+// An 8-bit RGB or RGBA PNG decoded to RGB rows; the alpha channel, where there is one, apart
+// (`alpha`, one byte a pixel; null for an RGB one).
 export function decodePng(png) {
   if (!png.subarray(0, 8).equals(signature))
     throw new Error('not a PNG');
@@ -59,9 +60,13 @@ export function decodePng(png) {
     }
   }
   const rgb = Buffer.alloc(width * height * 3);
-  for (let i = 0, j = 0; i < rows.length; i += channels, j += 3)
+  const alpha = channels === 4 ? Buffer.alloc(width * height) : null;
+  for (let i = 0, j = 0; i < rows.length; i += channels, j += 3) {
     rows.copy(rgb, j, i, i + 3);
-  return { width, height, rgb };
+    if (alpha)
+      alpha[j / 3] = rows[i + 3];
+  }
+  return { width, height, rgb, alpha };
 }
 
 // CRC-32 of PNG chunks (ISO 3309), bit by bit: the pictures are small.

@@ -65,7 +65,7 @@ test('the site\'s files with their types; the root is the page', sameInEveryEngi
     assert.equal(answer.headers['content-type'], type, requested);
     assert.equal(answer.body.toString('latin1'), body, requested);
     assert.equal(answer.headers['x-content-type-options'], 'nosniff');
-    assert.match(answer.headers['content-security-policy'], /default-src 'none'/);
+    assert.match(answer.headers['content-security-policy'], /default-src 'self'; script-src 'self' 'wasm-unsafe-eval';/);
   }
 });
 

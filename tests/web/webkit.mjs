@@ -8,7 +8,9 @@
 //
 // What WebDriver cannot do is not imitated: there is no device pixel ratio but the screen's, no
 // console of the page, no accessibility tree, no network events. A test that needs one of these
-// says so through the harness's `needs`, and is skipped here.
+// says so through the harness's `needs`, and is skipped here. The console of a page as it loads
+// is read instead from MiniBrowser started on its own (`consoleOnLoad`): under the driver it
+// writes none.
 
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -90,6 +92,42 @@ function startDisplay() {
       }
     });
   });
+}
+
+// What WebKitGTK's console says while MiniBrowser loads `url` on a display of its own, read from
+// its standard error (--enable-write-console-messages-to-stdout writes there): the lines of each
+// message, "[<where>: ]CONSOLE <SOURCE> <LEVEL> <text>". `loaded(lines)` says when the page has done what
+// the test waits for (the server has served its program, a line was written); the browser is
+// given `settle` ms more and ended.
+export async function consoleOnLoad(url, { loaded = () => true, settle = 2000, language = 'ru-RU' } = {}) {
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-webkit-'));
+  const display = await startDisplay();
+  const locale = language.replace('-', '_');
+  let errors = '';
+  const browser = spawn(findMiniBrowser(), ['--enable-write-console-messages-to-stdout=true', url], {
+    env: {
+      PATH: process.env.PATH, HOME: profile, XDG_CONFIG_HOME: path.join(profile, 'config'),
+      XDG_CACHE_HOME: path.join(profile, 'cache'), XDG_DATA_HOME: path.join(profile, 'data'), XDG_RUNTIME_DIR: profile,
+      DISPLAY: display.display, LANG: `${locale}.UTF-8`, NO_AT_BRIDGE: '1', GTK_A11Y: 'none', LIBGL_ALWAYS_SOFTWARE: '1',
+    },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  browser.stdout.on('data', (data) => { errors += data; });
+  browser.stderr.on('data', (data) => { errors += data; });
+  const lines = () => errors.split('\n').filter((line) => /(^|: )CONSOLE /.test(line));
+  try {
+    for (let waited = 0; !loaded(lines()); waited += 100) {
+      if (waited > 30000 || browser.exitCode !== null)
+        throw new Error(`MiniBrowser did not load ${url} within 30 s: ${errors.slice(-500)}`);
+      await sleep(100);
+    }
+    await sleep(settle);
+  } finally {
+    await stopProcess(browser);
+    await display.stop();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  return lines();
 }
 
 function stopProcess(child) {

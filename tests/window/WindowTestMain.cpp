@@ -2,6 +2,10 @@
 // offscreen platform, Qt's own look), and any warning from Qt fails the run, since the terminal
 // must stay clean. Built with WINDOW_TESTS_SCALE_FACTOR, it tells Qt before it starts that the
 // screen has that many device pixels to each logical one, as QT_SCALE_FACTOR tells a program.
+// The offscreen platform's screen is the one of WINDOW_TESTS_SCREEN (a configuration file of
+// screens: large-screen.json holds the window at every scale where the layout puts it), unless
+// the test names screens of its own (QT_QPA_PLATFORM=offscreen:configfile=...): the window opens
+// wholly on its screen, and the platform's own screen of 800 x 800 holds it at no scale above 1.
 
 #include "platform/controls/Forms.h"
 #include "platform/controls/Automation.h"
@@ -29,6 +33,9 @@ int main(int argc, char* argv[])
 {
 #ifdef WINDOW_TESTS_SCALE_FACTOR
     ::setenv("QT_SCALE_FACTOR", WINDOW_TESTS_SCALE_FACTOR, 1);
+#endif
+#ifdef WINDOW_TESTS_SCREEN
+    ::setenv("QT_QPA_PLATFORM", "offscreen:configfile=" WINDOW_TESTS_SCREEN, 0);
 #endif
 
     testing::InitGoogleTest(&argc, argv);

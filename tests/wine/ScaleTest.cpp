@@ -1,10 +1,13 @@
 // The Windows window at the resolution of its monitor, in the running program under Wine, whose
 // prefix gives every monitor the resolution of the run (WINDOW_TEST_DPI, 96 where unset; ctest
-// runs these at 96, 120, 144 and 192 pixels per inch, each alone, through tests/wine/at-dpi.sh):
-// the window and every control where the layout puts them, scaled, in a face that scales; every
-// label clear of the others and of the chart; the window wholly inside its monitor's work area;
-// the chart enlarged by whole pixels, never blurred. And at any resolution, the window laid out
-// again when the system says its monitor's resolution changed (WM_DPICHANGED), and back as it was.
+// runs these at 96, 120, 144 and 192 pixels per inch, each alone, through tests/wine/at-dpi.sh,
+// on screens of several sizes, tests/wine/on-screen.sh): the window laid out at the monitor's
+// resolution, or where it would not fit the work area at that, at the largest quarter step below
+// it that fits (WINDOW_TEST_EXPECTED_DPI: 168 for 192 on 1280 x 1024); the window and every
+// control where the layout puts them, scaled, in a face that scales; every label clear of the
+// others and of the chart; the window wholly inside its monitor's work area; the chart enlarged
+// by whole pixels, never blurred. And at any resolution, the window laid out again when the
+// system says its monitor's resolution changed (WM_DPICHANGED), and back as it was.
 
 #include "tests/wine/WindowTest.h"
 
@@ -26,7 +29,50 @@ int RunDpi()
     return dpi != nullptr && dpi[0] != '\0' ? std::atoi(dpi) : 96;
 }
 
+// The resolution the window is laid out at on this run's screen.
+int ExpectedDpi()
+{
+    const char* dpi = std::getenv("WINDOW_TEST_EXPECTED_DPI");
+    return dpi != nullptr && dpi[0] != '\0' ? std::atoi(dpi) : RunDpi();
+}
+
 int Scaled(int layout, int dpi) { return MulDiv(layout, dpi, 96); }
+
+RECT WorkArea(HWND window)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+// The outer window for the layout's client area at `dpi`, its frame at `frameDpi`.
+SIZE FrameFor(int dpi, int frameDpi)
+{
+    RECT client{0, 0, Scaled(MainWindowLayout.clientWidth, dpi), Scaled(MainWindowLayout.clientHeight, dpi)};
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    const auto adjust = reinterpret_cast<AdjustForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(Win32Window(Form1), GWL_STYLE));
+    if (adjust == nullptr || !adjust(&client, style, FALSE, 0, static_cast<UINT>(frameDpi)))
+        AdjustWindowRectEx(&client, style, FALSE, 0);
+    return {client.right - client.left, client.bottom - client.top};
+}
+
+bool FitsIn(SIZE size, const RECT& area) { return size.cx <= area.right - area.left && size.cy <= area.bottom - area.top; }
+
+// What a monitor of `dpi` gets on this screen: that resolution where the window fits the work
+// area at it, otherwise the largest step of 24 (a quarter of 96) below it that fits, at least 96.
+int FittingDpi(int dpi)
+{
+    const RECT area = WorkArea(Win32Window(Form1));
+    if (FitsIn(FrameFor(dpi, dpi), area))
+        return dpi;
+    int step = (dpi - 1) / 24 * 24;
+    while (step > 96 && !FitsIn(FrameFor(step, dpi), area))
+        step -= 24;
+    return std::max(step, 96);
+}
 
 // The layout's rectangle on the screen: its edges scaled, so that controls that meet in the
 // layout meet there too.
@@ -147,19 +193,10 @@ void ExpectLabelsClear()
 // is a block of exactly that many.
 void ExpectChartSharp()
 {
-    // What the screen shows: at a large scale on a small screen, the window is moved for the
-    // chart to be wholly on the screen.
+    // What the screen shows: the window, and the chart on it, wholly on the screen.
     RECT chart;
     GetWindowRect(Win32Window(Form1->Image1), &chart);
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    if (chart.right > screenWidth || chart.bottom > screenHeight) {
-        RECT frame;
-        GetWindowRect(Win32Window(Form1), &frame);
-        SetWindowPos(Win32Window(Form1), nullptr, frame.left - std::max(0L, chart.right - screenWidth),
-                     frame.top - std::max(0L, chart.bottom - screenHeight), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        Pump(100);
-    }
+    EXPECT_TRUE(Inside(chart, WorkArea(Win32Window(Form1)))) << Describe(chart);
     const TRaster& raster = Form1->Image1->Raster();
     const TRaster shown = Form1->Snapshot(Form1->Image1->Bounds());
     RECT picture;
@@ -193,6 +230,43 @@ void ExpectChartSharp()
 
 class Win32ScaleTest : public Win32WindowTest {};
 
+// How far a box's text stands from its top and bottom edges: the rows of its window above the
+// first row of ink and below the last, its edge included.
+struct TextGaps {
+    int above;
+    int below;
+};
+
+TextGaps GapsOf(HWND box)
+{
+    RECT frame;
+    GetWindowRect(box, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+    // Inside the edges, which are dark lines themselves.
+    int first = -1;
+    int last = -1;
+    for (int y = 3; y < height - 3; ++y)
+        for (int x = 4; x < width / 2; ++x) {
+            const COLORREF pixel = GetPixel(memory, x, y);
+            if ((GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel)) / 3 < 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return {first, height - 1 - last};
+}
+
 // The manifest's awareness, as the system took it: each monitor's resolution. The manifest asks
 // for version 2 first, then version 1 (Windows 10 before its Creators Update); Wine 8 knows only
 // version 1, and takes that.
@@ -210,9 +284,10 @@ TEST_F(Win32ScaleTest, TheWindowIsAwareOfEachMonitorsResolution)
     EXPECT_EQ(awareness(windowContext(Win32Window(Form1))), DPI_AWARENESS_PER_MONITOR_AWARE);
 }
 
-TEST_F(Win32ScaleTest, TheWindowAndItsControlsAreLaidOutAtTheMonitorsResolution)
+TEST_F(Win32ScaleTest, TheWindowAndItsControlsAreLaidOutAtTheMonitorsResolutionOrTheLargestThatFits)
 {
-    ExpectLaidOutAt(RunDpi());
+    ExpectLaidOutAt(ExpectedDpi());
+    EXPECT_EQ(FittingDpi(RunDpi()), ExpectedDpi()) << "the run's expectation and the screen disagree";
 }
 
 TEST_F(Win32ScaleTest, EveryLabelStandsClearOfTheOthersAndOfTheChart)
@@ -220,33 +295,24 @@ TEST_F(Win32ScaleTest, EveryLabelStandsClearOfTheOthersAndOfTheChart)
     ExpectLabelsClear();
 }
 
-// Where the layout's position, scaled, leaves the window inside its monitor's work area, it opens
-// there; otherwise it is moved in, and a window larger than the area keeps its title bar on it.
+// Where the layout's position, scaled for the monitor, leaves the window inside its monitor's
+// work area, it opens there; otherwise it is moved in the least that keeps it inside.
 TEST_F(Win32ScaleTest, TheWindowOpensWhollyInsideItsMonitorsWorkArea)
 {
     ASSERT_TRUE(Automation::ShowActive(*Form1));
     HWND form = Win32Window(Form1);
     RECT frame;
     GetWindowRect(form, &frame);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &monitor));
-    const RECT& area = monitor.rcWork;
+    const RECT area = WorkArea(form);
     const int dpi = RunDpi();
     const LONG width = frame.right - frame.left;
     const LONG height = frame.bottom - frame.top;
-    const RECT laidOut{Scaled(MainWindowLayout.left, dpi), Scaled(MainWindowLayout.top, dpi),
-                       Scaled(MainWindowLayout.left, dpi) + width, Scaled(MainWindowLayout.top, dpi) + height};
     SCOPED_TRACE("the window at " + Describe(frame) + ", the work area " + Describe(area));
-    if (Inside(laidOut, area)) {
-        EXPECT_TRUE(EqualRect(&frame, &laidOut)) << "where the layout puts it";
-    } else if (width <= area.right - area.left && height <= area.bottom - area.top) {
-        EXPECT_TRUE(Inside(frame, area));
-        EXPECT_TRUE(frame.right == area.right || frame.bottom == area.bottom) << "moved in no further than it must";
-    } else {
-        EXPECT_EQ(frame.left, std::max(area.left, std::min(laidOut.left, area.right - width)));
-        EXPECT_GE(frame.top, area.top);
-    }
+    EXPECT_TRUE(Inside(frame, area));
+    const LONG left = std::clamp<LONG>(Scaled(MainWindowLayout.left, dpi), area.left, area.right - width);
+    const LONG top = std::clamp<LONG>(Scaled(MainWindowLayout.top, dpi), area.top, area.bottom - height);
+    EXPECT_EQ(frame.left, left);
+    EXPECT_EQ(frame.top, top);
 }
 
 TEST_F(Win32ScaleTest, TheChartIsEnlargedByWholePixelsAndNeverBlurred)
@@ -280,33 +346,29 @@ std::vector<Shown> EveryControl()
 }
 
 // As Windows announces a move to a monitor of another resolution, or a change of the scale: the
-// size the window asks for there is its client area's, scaled exactly, with the frame; the
-// system's suggested rectangle is then taken (its client area the layout's, scaled), and every control and font made again for the new
-// resolution, the chart as sharp as at start. Back on the first resolution, the window is as it
-// was, to the pixel.
+// size the window asks for there is its client area's, scaled exactly for the largest scale that
+// fits, with the frame; the system's suggested rectangle is then taken where it is inside the
+// work area (its client area the layout's, scaled), and every control and font made again for
+// the new resolution, the chart as sharp as at start. Back on the first resolution, the window is
+// as it was, to the pixel.
 TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheWindowIsLaidOutAgainAndBackAsItWas)
 {
     ASSERT_TRUE(Automation::ShowActive(*Form1));
     const ScopedSeparator separator(U'.');
     Calculate("2");
     HWND form = Win32Window(Form1);
-    const int first = Win32Dpi(*Form1);
+    const int first = RunDpi();
     const int second = first == 144 ? 96 : 144;
+    const int laidOut = FittingDpi(second);
     RECT before;
     GetWindowRect(form, &before);
     const std::vector<Shown> controls = EveryControl();
 
     SIZE asked{};
     ASSERT_NE(SendMessageW(form, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(second), reinterpret_cast<LPARAM>(&asked)), 0);
-    RECT client{0, 0, Scaled(MainWindowLayout.clientWidth, second), Scaled(MainWindowLayout.clientHeight, second)};
-    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-    const auto adjust = reinterpret_cast<AdjustForDpi>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(form, GWL_STYLE));
-    if (adjust == nullptr || !adjust(&client, style, FALSE, 0, static_cast<UINT>(second)))
-        AdjustWindowRectEx(&client, style, FALSE, 0);
-    EXPECT_EQ(asked.cx, client.right - client.left);
-    EXPECT_EQ(asked.cy, client.bottom - client.top);
+    const SIZE expected = FrameFor(laidOut, second);
+    EXPECT_EQ(asked.cx, expected.cx);
+    EXPECT_EQ(asked.cy, expected.cy);
 
     const RECT suggested{before.left, before.top, before.left + asked.cx, before.top + asked.cy};
     SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(second, second), reinterpret_cast<LPARAM>(&suggested));
@@ -316,9 +378,10 @@ TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheWindowIsLaidOutAgainAndBackAsIt
     // keeps its client area.
     RECT after;
     GetWindowRect(form, &after);
-    EXPECT_EQ(after.left, suggested.left);
-    EXPECT_EQ(after.top, suggested.top);
-    ExpectLaidOutAt(second);
+    const RECT area = WorkArea(form);
+    EXPECT_EQ(after.left, std::min(suggested.left, area.right - asked.cx));
+    EXPECT_EQ(after.top, std::min(suggested.top, area.bottom - asked.cy));
+    ExpectLaidOutAt(laidOut);
     ExpectLabelsClear();
     ExpectChartSharp();
 
@@ -326,14 +389,119 @@ TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheWindowIsLaidOutAgainAndBackAsIt
     Pump(100);
     RECT back;
     GetWindowRect(form, &back);
-    EXPECT_TRUE(EqualRect(&back, &before));
-    EXPECT_EQ(Win32Dpi(*Form1), first);
+    EXPECT_TRUE(EqualRect(&back, &before)) << Describe(back) << " was " << Describe(before);
+    EXPECT_EQ(Win32Dpi(*Form1), ExpectedDpi());
     const std::vector<Shown> again = EveryControl();
     ASSERT_EQ(again.size(), controls.size());
     for (std::size_t i = 0; i < again.size(); ++i)
         EXPECT_TRUE(again[i] == controls[i]) << Form1->Controls()[i]->Name() << ": " << Describe(again[i].rectangle)
                                              << " was " << Describe(controls[i].rectangle);
     ExpectChartSharp();
+}
+
+// A box's text keeps its place in the box at every resolution: the rows the text leaves free
+// are shared between above and below it as at another resolution, within a pixel (the fonts
+// differ: MS Sans Serif at 96, a face that scales elsewhere, a little smaller than scaled), and
+// both gaps grow with the resolution. The system's box keeps the gap above as it is and gives all
+// the rest below.
+TEST_F(Win32ScaleTest, TheTextOfABoxStandsInItAsAtAnyOtherResolution)
+{
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    // A box without the focus: the caret is as high as the line, not its digits.
+    Form1->Edit3->SetText("8");
+    Pump(100);
+    HWND form = Win32Window(Form1);
+    HWND box = Win32Window(Form1->Edit3);
+    const int first = Win32Dpi(*Form1);
+    const TextGaps here = GapsOf(box);
+    ASSERT_GT(here.above, 0) << "no text seen in the box";
+    const int other = first == 96 ? 192 : 96;
+    RECT before;
+    GetWindowRect(form, &before);
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&before));
+    Pump(100);
+    const int second = Win32Dpi(*Form1);
+    ASSERT_NE(second, first);
+    const TextGaps there = GapsOf(box);
+    SCOPED_TRACE("at " + std::to_string(first) + ": " + std::to_string(here.above) + " above, " + std::to_string(here.below)
+                 + " below; at " + std::to_string(second) + ": " + std::to_string(there.above) + " above, "
+                 + std::to_string(there.below) + " below");
+    const double share = static_cast<double>(here.above) / (here.above + here.below);
+    EXPECT_NEAR(there.above, (there.above + there.below) * share, 1.0);
+    const int larger = second > first ? 1 : -1;
+    EXPECT_GT((there.above - here.above) * larger, 0) << "the gap above grows with the resolution";
+    EXPECT_GT((there.below - here.below) * larger, 0) << "the gap below grows with the resolution";
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(RunDpi(), RunDpi()), reinterpret_cast<LPARAM>(&before));
+    Pump(100);
+    const TextGaps back = GapsOf(box);
+    EXPECT_EQ(back.above, here.above);
+    EXPECT_EQ(back.below, here.below);
+}
+
+// A resolution at which the window would be larger than the work area (twice, then three times
+// the run's, or more): the window takes the largest quarter step below it that fits, and stands
+// wholly inside the work area, moved in the least from the suggested rectangle. While the user
+// drags it, it stays where the drag has it until let go, and is moved onto its monitor then.
+TEST_F(Win32ScaleTest, AnnouncedAResolutionTooLargeForTheScreenTheWindowTakesTheLargestScaleThatFits)
+{
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    HWND form = Win32Window(Form1);
+    const RECT area = WorkArea(form);
+    int large = 2 * RunDpi();
+    while (FitsIn(FrameFor(large, large), area))
+        large += 96;
+    const int laidOut = FittingDpi(large);
+    ASSERT_LT(laidOut, large);
+    EXPECT_EQ(laidOut % 24, 0) << "a quarter step";
+    EXPECT_FALSE(FitsIn(FrameFor(laidOut + 24, large), area)) << "the largest that fits";
+
+    for (const bool dragged : {false, true}) {
+        SCOPED_TRACE(dragged ? "dragged there" : "announced");
+        RECT before;
+        GetWindowRect(form, &before);
+        SIZE asked{};
+        ASSERT_NE(SendMessageW(form, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(large), reinterpret_cast<LPARAM>(&asked)), 0);
+        // Suggested off the work area's bottom right, as a drag across monitors leaves it.
+        const RECT suggested{area.right - asked.cx / 2, area.bottom - asked.cy / 2, area.right - asked.cx / 2 + asked.cx,
+                             area.bottom - asked.cy / 2 + asked.cy};
+        if (dragged)
+            SendMessageW(form, WM_ENTERSIZEMOVE, 0, 0);
+        SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(large, large), reinterpret_cast<LPARAM>(&suggested));
+        Pump(100);
+        RECT frame;
+        GetWindowRect(form, &frame);
+        if (dragged) {
+            EXPECT_EQ(frame.left, suggested.left) << "where the drag has it";
+            EXPECT_EQ(frame.top, suggested.top);
+            SendMessageW(form, WM_EXITSIZEMOVE, 0, 0);
+            Pump(100);
+            GetWindowRect(form, &frame);
+        }
+        SCOPED_TRACE("the window at " + Describe(frame) + ", the work area " + Describe(area));
+        EXPECT_EQ(Win32Dpi(*Form1), laidOut);
+        EXPECT_TRUE(Inside(frame, area));
+        // Moved in no further than it must: announced, to where the size asked for meets the
+        // area's edges (Wine draws the frame at the prefix's resolution, not the window's, and
+        // the window is then smaller than asked, by the frame's difference); let go, the window
+        // as it is against them.
+        if (dragged) {
+            EXPECT_EQ(frame.right, area.right);
+            EXPECT_EQ(frame.bottom, area.bottom);
+        } else {
+            EXPECT_EQ(frame.left, area.right - asked.cx);
+            EXPECT_EQ(frame.top, area.bottom - asked.cy);
+        }
+        RECT client;
+        GetClientRect(form, &client);
+        EXPECT_EQ(client.right, Scaled(MainWindowLayout.clientWidth, laidOut));
+        ExpectLabelsClear();
+
+        const RECT home{before.left, before.top, before.left + (before.right - before.left),
+                        before.top + (before.bottom - before.top)};
+        SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(RunDpi(), RunDpi()), reinterpret_cast<LPARAM>(&home));
+        Pump(100);
+        EXPECT_EQ(Win32Dpi(*Form1), ExpectedDpi());
+    }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 # The Windows window under Wine at a screen resolution, with two curves (k = 2 and k = 0,5 with
 # t1 = t2 = 5) typed and calculated from the keyboard, saved whole, frame included, as a PNG:
 #   tests/wine/session.sh tests/wine/screenshot.sh build-windows/ui/operator-reliability.exe 144 ru_RU.UTF-8 docs/windows-150.png
-# The resolution is the prefix's (wine_set_dpi): 96 is 100 %, 120 is 125 %, 144 is 150 %.
+# The resolution is the prefix's (wine_set_dpi): 96 is 100 %, 120 is 125 %, 144 is 150 %. With
+# SCREENSHOT_SCREEN=1 the whole screen is saved instead, to see the window on it; a screen of
+# another size is a session of its own (tests/wine/on-screen.sh 1024x768 tests/wine/screenshot.sh ...).
 set -euo pipefail
 E2E_TIMEOUT=${E2E_TIMEOUT:-120}
 # shellcheck source=tests/wine/lib.sh
@@ -29,5 +31,9 @@ wine_key shift+Tab
 wine_type "0${separator}5"
 wine_key Tab Return
 e2e_wait_steady app
-e2e_screenshot app "$file"
+if [ "${SCREENSHOT_SCREEN:-0}" = 1 ]; then
+    e2e_screenshot_screen "$file"
+else
+    e2e_screenshot app "$file"
+fi
 e2e_log "saved $file"

@@ -29,6 +29,7 @@ using QtBackend::AddCommand;
 using QtBackend::Adopt;
 using QtBackend::Shown;
 using QtBackend::Window;
+using QtBackend::Zoomed;
 
 namespace {
 
@@ -115,6 +116,8 @@ void TControl::DestroyNative::operator()(Native* native) const noexcept { delete
 TBounds TControl::Bounds() const
 {
     const QRect geometry = m_native->widget->geometry();
+    if (const QtBackend::Form* form = QtBackend::FormOf(m_native->widget))
+        return form->Unzoomed(geometry);
     return {geometry.x(), geometry.y(), geometry.width(), geometry.height()};
 }
 
@@ -144,7 +147,7 @@ namespace QtBackend {
 Label::Label(QWidget* parent, const TControlDescription& row)
     : QLabel(parent)
     , m_decorative(row.options.decorative)
-    , m_row(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height)
+    , m_layout(row.bounds)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -160,8 +163,14 @@ Label::Label(QWidget* parent, const TControlDescription& row)
     if (!row.options.selectable)
         own.setStyleStrategy(FixedTextStrategy);
     setFont(own);
-    setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+    setGeometry(Zoomed(parent, row.bounds));
     SetCaption(row.text);
+}
+
+void Label::Relayout()
+{
+    m_autoSize = QRect();
+    AutoSize();
 }
 
 void Label::MakeSelectable()
@@ -225,6 +234,7 @@ bool Label::event(QEvent* event)
 void Label::AutoSize()
 {
     constexpr int Unbounded = std::numeric_limits<int>::max() / 2;
+    m_row = Zoomed(parentWidget(), m_layout);
     const QFontMetrics metrics(font());
     const int flags = LabelFlags(*this);
     const QSize laidOut = metrics.boundingRect(QRect(0, 0, wordWrap() ? m_row.width() : Unbounded, Unbounded), flags, text()).size();
@@ -314,7 +324,7 @@ namespace {
 QtBackend::Edit* NewEdit(QWidget* parent, const TControlDescription& row)
 {
     auto* edit = new QtBackend::Edit(parent);
-    edit->setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+    edit->setGeometry(Zoomed(parent, row.bounds));
     edit->setText(ToQString(row.text));
     return edit;
 }
@@ -365,7 +375,7 @@ namespace {
 QtBackend::Button* NewButton(QWidget* parent, TButton& owner, const TControlDescription& row)
 {
     auto* button = new QtBackend::Button(parent, owner);
-    button->setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+    button->setGeometry(Zoomed(parent, row.bounds));
     button->setText(ToQString(row.text));
     return button;
 }
@@ -392,7 +402,7 @@ Bevel::Bevel(QWidget* parent, const TControlDescription& row)
     setFrameStyle(QFrame::Box | (row.options.lowered ? QFrame::Sunken : QFrame::Raised));
     setLineWidth(1);
     setMidLineWidth(0);
-    setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+    setGeometry(Zoomed(parent, row.bounds));
 }
 
 } // namespace QtBackend

@@ -14,7 +14,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QMargins>
 #include <QRect>
+#include <QScreen>
 #include <QSize>
 #include <QTranslator>
 #include <QWidget>
@@ -28,12 +30,13 @@
 
 // Every control is one widget, a child of its form's window; the control owns it.
 struct TControl::Native {
-    explicit Native(QWidget* shown) noexcept : widget(shown) {}
+    Native(QWidget* shown, TBounds row) noexcept : widget(shown), layout(row) {}
     ~Native() { delete widget.data(); }
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
 
     QPointer<QWidget> widget;
+    TBounds layout;  // where its row puts it, in the layout's pixels: zoomed with its form
 };
 
 namespace QtBackend {
@@ -48,6 +51,8 @@ public:
 
     void SetCaption(std::string_view caption);
     bool Announced() const;
+    // Where its row puts it at the form's zoom, sized to its caption again.
+    void Relayout();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -58,7 +63,8 @@ private:
     void AutoSize();
 
     bool m_decorative;
-    QRect m_row;       // where its row puts it in its parent: the caption's top left, a wrapping one's width
+    TBounds m_layout;  // where its row puts it in its parent: the caption's top left, a wrapping one's width
+    QRect m_row;       // the same at the form's zoom
     QRect m_autoSize;  // what AutoSize last gave; null before it ran and after a font change
 };
 
@@ -123,19 +129,51 @@ public:
     Bevel(QWidget* parent, const TControlDescription& row);
 };
 
-// The top-level window of a form.
+// The top-level window of a form, placed wholly on its screen (Placement.h): at the screen's
+// own scale where it fits the screen's available area, otherwise zoomed by the program to the
+// largest quarter step below it that fits, every control, font and the picture at that zoom in
+// whole logical pixels (Qt has no scale of its own per window). Placed again when it goes to
+// another screen or its screen changes; on Wayland, where the compositor places windows, only
+// its zoom is chosen.
 class Form final : public QWidget {
 public:
     Form(TForm& owner, const TFormDescription& description);
 
     TForm& Owner() const noexcept { return m_owner; }
 
+    // Logical pixels for each of the layout's: 1 at the screen's own scale.
+    double Zoom() const noexcept { return m_zoom; }
+    // The layout's rectangle at the zoom: its edges zoomed and rounded, so that controls that
+    // meet in the layout meet on the screen.
+    QRect Zoomed(const TBounds& layout) const;
+    // From the window's pixels back to the layout's.
+    TBounds Unzoomed(const QRect& shown) const;
+    // Every control of the form exists: a new zoom reaches them from now on.
+    void ControlsMade() noexcept { m_controlsMade = true; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // The zoom and the place for the screen the window is on (or will be), the window's outer
+    // top-left corner wanted at `corner`, in Qt's logical coordinates.
+    void Place(QPoint corner);
+    void Follow(QScreen* screen);
+    void SetZoom(double zoom);
+
     TForm& m_owner;
+    TFormDescription m_layout;  // the window's own properties; its rows are the controls'
+    double m_zoom = 1;
+    QPoint m_wanted;            // where the last placement wanted the window's corner
+    QMargins m_frame;           // the frame's margins the placement took
+    bool m_frameKnown = false;  // those of the window system, not a guess
+    bool m_placing = false;
+    bool m_controlsMade = false;
+    QPointer<QScreen> m_screen;  // the screen whose changes it follows
 };
+
+QtBackend::Form* FormOf(const QWidget* control);
 
 // The one place around the dispatch of every event: an Exception that an event's handler lets
 // through is reported, and the event counts as not handled.

@@ -32,6 +32,7 @@ using QtBackend::AddCommand;
 using QtBackend::Adopt;
 using QtBackend::Shown;
 using QtBackend::Window;
+using QtBackend::Zoomed;
 
 namespace {
 
@@ -270,15 +271,21 @@ void Image::ShowReadout(const TReadout& readout, TAnnouncement announcement)
     m_readout = readout;
     m_readoutShown = true;
     const QString text = ToQString(readout.text);
+    // Laid out in the picture's own font, which a zoomed form has zoomed, so that its text is
+    // drawn at the screen's pixels rather than scaled; placed in the layout's pixels.
     m_lines->SetText(text, font());
-    const QWidget* window = parentWidget();
-    const QRect picture = geometry();
+    const QtBackend::Form* form = QtBackend::FormOf(this);
+    const double zoom = form != nullptr ? form->Zoom() : 1.0;
     const QSize size = m_lines->Size();
-    const TBounds place = ReadoutBoxBounds({picture.x(), picture.y(), picture.width(), picture.height()}, readout.cursorX,
-                                           size.width(), size.height(), window->width(), window->height());
-    m_boxPlace = QRect(place.left, place.top, place.width, place.height);
+    const auto unzoomed = [zoom](int pixels) { return static_cast<int>(std::ceil(pixels / zoom)); };
+    const TBounds picture = m_owner.Bounds();
+    const QWidget* window = parentWidget();
+    const TBounds client = form != nullptr ? form->Unzoomed(window->rect()) : TBounds{0, 0, window->width(), window->height()};
+    const TBounds place = ReadoutBoxBounds(picture, readout.cursorX, unzoomed(size.width()), unzoomed(size.height()), client.width,
+                                           client.height);
+    m_boxPlace = QRect(Zoomed(window, place).topLeft(), size);
     // Inside the picture it is painted with the picture: one widget, one repaint.
-    if (picture.contains(m_boxPlace)) {
+    if (geometry().contains(m_boxPlace)) {
         if (!m_spill.isNull())
             m_spill->hide();
     } else {
@@ -312,15 +319,21 @@ void Image::paintEvent(QPaintEvent*)
 {
     m_updatePending = false;
     // A view of the raster, not a copy, in the screen's format: painting copies it. Without
-    // smooth transformation, a scaled screen repeats raster pixels instead of blurring them.
+    // smooth transformation, a scaled screen or a zoomed form repeats raster pixels instead of
+    // blurring them.
     const TRaster& raster = m_owner.Raster();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(0, 0, raster.Width(), raster.Height()), RasterImage(raster));
+    painter.drawImage(rect(), RasterImage(raster));
     if (!m_readoutShown)
         return;
-    painter.fillRect(QRect(m_readout.cursorX, 0, 1, raster.Height()), QColor::fromRgb(CursorColour));
-    const qreal ratio = devicePixelRatioF();
+    // The cursor and the rings in the raster's pixels, as large as the picture shows them.
+    const qreal scaleX = qreal(width()) / raster.Width();
+    const qreal scaleY = qreal(height()) / raster.Height();
+    painter.save();
+    painter.scale(scaleX, scaleY);
+    painter.fillRect(QRectF(m_readout.cursorX, 0, 1, raster.Height()), QColor::fromRgb(CursorColour));
+    const qreal ratio = devicePixelRatioF() * scaleX;
     for (std::size_t i = 0; i < m_readout.markCount; ++i) {
         const TReadoutMark& mark = m_readout.marks[i];
         auto ring = std::find_if(m_rings.begin(), m_rings.end(), [&](const auto& r) { return r.first == mark.colour; });
@@ -333,16 +346,18 @@ void Image::paintEvent(QPaintEvent*)
         const QSizeF side = ring->second.deviceIndependentSize();
         painter.drawPixmap(QPointF(mark.centre.x - side.width() / 2, mark.centre.y - side.height() / 2), ring->second);
     }
+    painter.restore();
     if (geometry().contains(m_boxPlace))
         m_lines->Paint(painter, m_boxPlace.topLeft() - pos(), palette());
 }
 
 void Image::mouseMoveEvent(QMouseEvent* event)
 {
+    // The raster's pixel under the pointer, however large the picture shows it.
     const QPointF at = event->position();
     const TRaster& raster = m_owner.Raster();
-    const TPoint pixel{std::clamp(static_cast<int>(std::floor(at.x())), 0, raster.Width() - 1),
-                       std::clamp(static_cast<int>(std::floor(at.y())), 0, raster.Height() - 1)};
+    const TPoint pixel{std::clamp(static_cast<int>(std::floor(at.x() * raster.Width() / width())), 0, raster.Width() - 1),
+                       std::clamp(static_cast<int>(std::floor(at.y() * raster.Height() / height())), 0, raster.Height() - 1)};
     if (m_owner.OnPointerMove)
         CallHandler([this, pixel] { m_owner.OnPointerMove(pixel); });
     QWidget::mouseMoveEvent(event);
@@ -394,8 +409,9 @@ namespace {
 QtBackend::Image* NewImage(QWidget* parent, TImage& owner, const TControlDescription& row)
 {
     auto* image = new QtBackend::Image(parent, owner);
-    image->setGeometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
-    image->setFixedSize(row.bounds.width, row.bounds.height);
+    const QRect place = Zoomed(parent, row.bounds);
+    image->setGeometry(place);
+    image->setFixedSize(place.size());
     return image;
 }
 

@@ -32,7 +32,15 @@ inline Qt::FocusPolicy WithoutTabFocus(Qt::FocusPolicy policy)
     return static_cast<Qt::FocusPolicy>(static_cast<int>(policy) & ~static_cast<int>(Qt::TabFocus));
 }
 
-inline QWidget* Window(const TForm& form) { return form.GetNative().window.get(); }
+inline Form* Window(const TForm& form) { return form.GetNative().window.get(); }
+
+// The row's rectangle at the zoom of the form the control stands on.
+inline QRect Zoomed(const QWidget* parent, const TBounds& row)
+{
+    if (const Form* form = FormOf(parent))
+        return form->Zoomed(row);
+    return QRect(row.left, row.top, row.width, row.height);
+}
 
 // What every control takes from its row once its widget exists: its name, the name a screen
 // reader gives it, and no focus by Tab outside the Tab cycle.
@@ -44,7 +52,7 @@ TControl::NativePointer Adopt(Widget* widget, const TControlDescription& row)
         widget->setAccessibleName(ToQString(row.options.accessibleName));
     if (row.tabOrder == NoTabStop)
         widget->setFocusPolicy(WithoutTabFocus(widget->focusPolicy()));
-    return TControl::NativePointer(new TControl::Native(widget));
+    return TControl::NativePointer(new TControl::Native(widget, row.bounds));
 }
 
 template <typename Widget>

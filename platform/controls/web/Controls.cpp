@@ -27,7 +27,7 @@ TControl::NativePointer Adopt(Element element, const TControlDescription& row)
     if (!row.options.accessibleName.empty())
         page_set_accessible_name(element, row.options.accessibleName.data(), row.options.accessibleName.size());
     if (row.tabOrder == NoTabStop)
-        page_set_tab_order(element, NoTabStop);
+        page_set_no_tab_stop(element);
     return TControl::NativePointer(new TControl::Native(element));
 }
 

@@ -58,8 +58,10 @@ void TForm::DestroyNative::operator()(Native* native) const noexcept { delete na
 
 void TForm::SetTabOrder(std::span<TControl* const> cycle)
 {
-    for (std::size_t i = 0; i < cycle.size(); ++i)
-        page_set_tab_order(cycle[i]->GetNative().element, static_cast<int>(i));
+    std::vector<int> elements;
+    for (TControl* control : cycle)
+        elements.push_back(control->GetNative().element);
+    page_set_tab_cycle(elements.data(), elements.size());
     if (!cycle.empty())
         cycle.front()->SetFocus();
 }
@@ -170,9 +172,11 @@ void TApplication::RunEventLoop() { emscripten_exit_with_live_runtime(); }
 
 void TApplication::QuitEventLoop() { EndProgram(*m_native); }
 
-void TApplication::ShowErrorBox(const std::string& text)
+// The message's words marked with their language for a screen reader, the quoted text not.
+void TApplication::ShowErrorBox(const TErrorText& text)
 {
-    page_show_error(m_title.data(), m_title.size(), text.data(), text.size());
+    page_show_error(m_title.data(), m_title.size(), text.language.data(), text.language.size(), text.before.data(),
+                    text.before.size(), text.quoted.data(), text.quoted.size(), text.after.data(), text.after.size());
 }
 
 // --- System services ------------------------------------------------------------------------

@@ -47,7 +47,8 @@ void page_label_style(int element, int bold, int wrap, int transparent);
 void page_label_selectable(int element);
 void page_label_decorative(int element);
 void page_bevel_style(int element, int lowered);
-void page_set_tab_order(int element, int order);
+void page_set_tab_cycle(const int* elements, std::size_t count);
+void page_set_no_tab_stop(int element);
 void page_focus(int element);
 int page_focused(int element);
 void page_set_hint(int element, const char* hint, std::size_t length);
@@ -76,7 +77,9 @@ void page_image_readout_show(int element, int cursorX, const int* marks, int mar
                              int announce);
 void page_image_readout_hide(int element);
 
-void page_show_error(const char* caption, std::size_t captionLength, const char* text, std::size_t textLength);
+void page_show_error(const char* caption, std::size_t captionLength, const char* language, std::size_t languageLength,
+                     const char* before, std::size_t beforeLength, const char* quoted, std::size_t quotedLength,
+                     const char* after, std::size_t afterLength);
 std::size_t page_locale_decimal(char* buffer, std::size_t capacity);
 void page_watch_language(int watch);
 void page_copy_text(const char* text, std::size_t length);

@@ -4,13 +4,37 @@
 mergeInto(LibraryManager.library, {
   $PageDialogs__deps: ['$Page'],
   $PageDialogs: {
-    waiting: [],       // error boxes waiting while one is open: [caption, text]
+    waiting: [],       // error boxes waiting while one is open: [caption, message]
     open: null,        // the box on the page
     ending: false,     // the program has ended; the page says so once no box is open
     endAnnounced: false,
 
-    // A modal box over the page: the caption as its title bar, the text as given, the stop icon
-    // and one OK button, which takes the focus. The rest of the page is inert while it is open.
+    // A modal box over the page: the caption as its title bar, the message, the stop icon and
+    // one OK button, which takes the focus. The rest of the page is inert while it is open. The
+    // message's own words are marked with their language where it is not the page's, so that a
+    // screen reader reads them in it; the text it quotes, the user's, and the box's own texts
+    // keep the page's.
+    messageText: function (message) {
+      const text = document.createElement('p');
+      text.className = 'text';
+      const words = function (part) {
+        if (!part)
+          return;
+        if (message.language === document.documentElement.lang) {
+          text.append(part);
+          return;
+        }
+        const span = document.createElement('span');
+        span.lang = message.language;
+        span.textContent = part;
+        text.appendChild(span);
+      };
+      words(message.before);
+      if (message.quoted)
+        text.append(message.quoted);
+      words(message.after);
+      return text;
+    },
     showNext: function () {
       if (PageDialogs.open)
         return;
@@ -37,9 +61,7 @@ mergeInto(LibraryManager.library, {
       const icon = document.createElement('span');
       icon.className = 'stop-icon';
       icon.setAttribute('aria-hidden', 'true');
-      const text = document.createElement('p');
-      text.className = 'text';
-      text.textContent = next[1];
+      const text = PageDialogs.messageText(next[1]);
       message.append(icon, text);
       const buttons = document.createElement('div');
       buttons.className = 'buttons';
@@ -72,8 +94,14 @@ mergeInto(LibraryManager.library, {
 
   // It does not block: the program goes on with the next event once it is closed.
   page_show_error__deps: ['$Page', '$PageDialogs'],
-  page_show_error: function (caption, captionLength, text, textLength) {
-    PageDialogs.waiting.push([Page.text(caption, captionLength), Page.text(text, textLength)]);
+  page_show_error: function (caption, captionLength, language, languageLength, before, beforeLength, quoted,
+                             quotedLength, after, afterLength) {
+    PageDialogs.waiting.push([Page.text(caption, captionLength), {
+      language: Page.text(language, languageLength),
+      before: Page.text(before, beforeLength),
+      quoted: Page.text(quoted, quotedLength),
+      after: Page.text(after, afterLength),
+    }]);
     PageDialogs.showNext();
   },
 

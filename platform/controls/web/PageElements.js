@@ -167,15 +167,28 @@ mergeInto(LibraryManager.library, {
     return Page.write(Page.elements[handle].title, buffer, capacity);
   },
 
-  // The place in the Tab cycle, from 0; below 0, out of it (a click may still focus it).
-  // Only boxes and buttons take the focus by nature; outside the cycle they take it by a click
-  // alone. The cycle is the page's, so Tab from its last control goes on to the browser's own.
-  page_set_tab_order__deps: ['$Page'],
-  page_set_tab_order: function (handle, order) {
+  // The Tab cycle, in order: the page's own, by the order of the elements (a positive tabindex
+  // would put them before everything else the page could ever focus). A control that stands in
+  // the page before the one the cycle puts before it is moved after that one. Only boxes and
+  // buttons take the focus by nature; outside the cycle they take it by a click alone. The cycle
+  // is the page's, so Tab from its last control goes on to the browser's own.
+  page_set_tab_cycle__deps: ['$Page'],
+  page_set_tab_cycle: function (handles, count) {
+    const cycle = [];
+    for (let i = 0; i < count; ++i)
+      cycle.push(Page.elements[HEAP32[(handles >> 2) + i]]);
+    for (let i = 0; i < cycle.length; ++i) {
+      cycle[i].tabIndex = 0;
+      if (i > 0 && cycle[i].compareDocumentPosition(cycle[i - 1]) & Node.DOCUMENT_POSITION_FOLLOWING)
+        cycle[i - 1].after(cycle[i]);
+    }
+  },
+
+  // Out of the Tab cycle: a box or button then takes the focus by a click alone.
+  page_set_no_tab_stop__deps: ['$Page'],
+  page_set_no_tab_stop: function (handle) {
     const element = Page.elements[handle];
-    if (order >= 0)
-      element.tabIndex = order + 1;
-    else if (element instanceof HTMLInputElement || element instanceof HTMLButtonElement)
+    if (element instanceof HTMLInputElement || element instanceof HTMLButtonElement)
       element.tabIndex = -1;
   },
 

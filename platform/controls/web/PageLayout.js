@@ -13,6 +13,8 @@ mergeInto(LibraryManager.library, {
     minimumChartWidth: 300,
     // Room the chart leaves below it in the height of the screen, for its axis values.
     roomBelowChart: 120,
+    // The least room between two axis values on one row, in CSS pixels.
+    valueGap: 8,
 
     // A new form, laid out anew from now on wherever its screen cannot hold it.
     watch: function (form, fontPixelSize) {
@@ -41,12 +43,18 @@ mergeInto(LibraryManager.library, {
         }
       });
       form.resizeObserver.observe(form.client);
+      // An axis value's width changes with every calculation: the rows are shared out again.
+      form.valueObserver = new ResizeObserver(function () {
+        if (form.classList.contains('anew'))
+          PageLayout.arrangeValues(form);
+      });
       PageLayout.update(form);
     },
     // The last form gone, the page's listeners go with it: a program started again on the page
     // has its own.
     forget: function (form) {
       form.resizeObserver.disconnect();
+      form.valueObserver.disconnect();
       PageLayout.forms = PageLayout.forms.filter(function (other) { return other !== form; });
       PageLayout.markPage();
       if (PageLayout.forms.length === 0 && PageLayout.listening) {
@@ -173,6 +181,47 @@ mergeInto(LibraryManager.library, {
       const shift = function (at) { return Math.ceil(at - 1e-3) - at; };
       client.setProperty('--chart-shift-x', shift(corner.left + window.scrollX) + 'px');
       client.setProperty('--chart-shift-y', shift(corner.top + window.scrollY) + 'px');
+      PageLayout.arrangeValues(form);
+    },
+    // The values under the chart, each under the grid line at raster column --raster-x that the
+    // style sheet gives it (moved in where it would stand past the chart's edge, as the style
+    // sheet has it): on one row where they stand apart there, otherwise on as few rows as keep
+    // the values of each row apart, the first value on the first row, the next on the next, and
+    // round again, so that along the axis they stay in order. Each value's row is its --line,
+    // and the rows' count --value-rows, for what stands under them.
+    arrangeValues: function (form) {
+      const canvas = form.client.querySelector('canvas.image');
+      if (!canvas)
+        return;
+      const style = form.client.style;
+      const scale = parseFloat(style.getPropertyValue('--chart-scale-x')) || 1;
+      const chartWidth = parseFloat(style.getPropertyValue('--chart-width')) || canvas.getBoundingClientRect().width;
+      const values = [];
+      for (const element of form.client.children) {
+        const column = parseFloat(getComputedStyle(element).getPropertyValue('--raster-x'));
+        if (Number.isNaN(column))
+          continue;
+        if (!element.valueWatched) {
+          element.valueWatched = true;
+          form.valueObserver.observe(element);
+        }
+        const width = element.getBoundingClientRect().width;
+        const at = scale * (column + 0.5);
+        values.push({ element: element, left: Math.min(Math.max(at - width / 2, 0), chartWidth - width), width: width,
+                      column: column });
+      }
+      values.sort(function (a, b) { return a.column - b.column; });
+      const apart = function (rows) {
+        for (let i = rows; i < values.length; ++i)
+          if (values[i].left < values[i - rows].left + values[i - rows].width + PageLayout.valueGap)
+            return false;
+        return true;
+      };
+      let rows = 1;
+      while (rows < values.length && !apart(rows))
+        ++rows;
+      values.forEach(function (value, i) { value.element.style.setProperty('--line', String(i % rows)); });
+      style.setProperty('--value-rows', String(Math.max(rows, 1)));
     },
   },
 });

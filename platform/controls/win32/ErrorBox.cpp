@@ -98,13 +98,13 @@ LRESULT CALLBACK ErrorBoxLaidOut(int code, WPARAM wParam, LPARAM lParam) noexcep
 
 } // namespace
 
-void TApplication::ShowErrorBox(const std::string& text)
+void TApplication::ShowErrorBox(const TErrorText& text)
 {
     // Owned by the main form where it is on the screen, which it disables while it is open; the
     // application's other windows are disabled too (task-modal) when there is no such form.
     HWND owner = m_mainForm != nullptr && IsWindowVisible(m_mainForm->GetNative().window) ? m_mainForm->GetNative().window
                                                                                             : nullptr;
-    const std::wstring message = ToWide(text);
+    const std::wstring message = ToWide(text.Joined());
     const std::wstring caption = ToWide(m_title);
     const std::wstring* outer = errorBoxCaption;
     errorBoxCaption = &caption;

@@ -95,30 +95,57 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             form->Close();
             return 0;
         case WM_GETMINMAXINFO: {
-            // The system keeps a window within the screen's size, frame included; at a large
-            // scale on a small screen the layout's is larger, and the window keeps it whole
-            // rather than cut its client area (it opens at the work area's top-left corner).
+            // The system keeps a window within the screen's size, frame included; the window is
+            // never larger than its monitor's work area but where even its least scale is, and
+            // then it keeps its whole client area rather than cut it.
             auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
             const LRESULT handled = DefWindowProcW(window, message, wParam, lParam);
-            const SIZE frame = FrameSize(native, native.dpi);
+            const SIZE frame = FrameSize(native, native.dpi, WindowDpi(window));
             limits->ptMaxTrackSize.x = std::max(limits->ptMaxTrackSize.x, frame.cx);
             limits->ptMaxTrackSize.y = std::max(limits->ptMaxTrackSize.y, frame.cy);
             return handled;
         }
         case WM_GETDPISCALEDSIZE: {
-            // The window's size at the new resolution is its client area's, scaled exactly, with
-            // the frame at that resolution: the suggested rectangle of WM_DPICHANGED is then it.
-            *reinterpret_cast<SIZE*>(lParam) = FrameSize(native, LOWORD(wParam));
+            // The window's size at the new resolution: its client area scaled exactly, at the
+            // largest scale that fits the monitor it now stands on most (where it is dragged to,
+            // or the one whose scale changed), with the frame at the new resolution. The
+            // suggested rectangle of WM_DPICHANGED is then of that size.
+            RECT frame;
+            GetWindowRect(window, &frame);
+            const Placement placed = PlaceOnMonitor(native, MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST),
+                                                    LOWORD(wParam), frame.left, frame.top);
+            *reinterpret_cast<SIZE*>(lParam) = {placed.frame.right - placed.frame.left, placed.frame.bottom - placed.frame.top};
             return TRUE;
         }
         case WM_DPICHANGED: {
-            ChangeResolution(*form, HIWORD(wParam));
+            // On the monitor of the suggested rectangle, at the largest scale that fits it, where
+            // the rectangle puts it or moved the least onto that monitor; while the user drags
+            // it, where the drag has it, and onto the monitor once let go.
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            const Placement placed = PlaceOnMonitor(native, MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST),
+                                                    HIWORD(wParam), suggested->left, suggested->top);
+            ChangeResolution(*form, placed.dpi);
+            RECT frame = placed.frame;
+            if (native.moving) {
+                OffsetRect(&frame, suggested->left - frame.left, suggested->top - frame.top);
+                native.movedToAnotherResolution = true;
+            }
+            SetWindowPos(window, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
             KeepClientArea(native);
             return 0;
         }
+        case WM_ENTERSIZEMOVE:
+            native.moving = true;
+            break;
+        case WM_EXITSIZEMOVE:
+            native.moving = false;
+            if (native.movedToAnotherResolution) {
+                native.movedToAnotherResolution = false;
+                const RECT onto = MovedOntoItsMonitor(window);
+                SetWindowPos(window, nullptr, onto.left, onto.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            break;
         case WM_SETTINGCHANGE:
             // The user's locale may have changed its decimal symbol.
             ReadLocaleDecimalSeparator();

@@ -103,6 +103,11 @@ TForm::NativePointer TForm::CreateNative(TForm& form, const TFormDescription& de
     const Placement placement = PlaceForm(*native, description.left, description.top);
     native->dpi = placement.dpi;
     native->fonts = ChooseFonts(native->fontRequest, native->dpi);
+    {
+        Fonts at96 = ChooseFonts(native->fontRequest, LayoutDpi);
+        native->boxInkAt96 = DigitsInk(at96.regular);
+        DeleteFonts(at96);
+    }
     const std::wstring caption = ToWide(description.caption);
     const RECT& frame = placement.frame;
     native->window = CreateWindowExW(FormExtendedStyle, FormClass, caption.c_str(), FormStyle, frame.left, frame.top,
@@ -111,13 +116,17 @@ TForm::NativePointer TForm::CreateNative(TForm& form, const TFormDescription& de
     if (native->window == nullptr)
         throw Exception("Error creating window");
     // The system gives a window the resolution of the monitor it stands on, which the placement
-    // foresaw; where it gives another, the window is laid out for that one.
-    if (const int given = WindowDpi(native->window); given != native->dpi) {
-        native->dpi = given;
-        DeleteFonts(native->fonts);
-        native->fonts = ChooseFonts(native->fontRequest, given);
-        const SIZE size = FrameSize(*native, given);
-        SetWindowPos(native->window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // foresaw; where it gives another, the window is placed again for that one.
+    if (const int given = WindowDpi(native->window); given != placement.monitorDpi) {
+        const Placement again = PlaceOnMonitor(*native, MonitorFromWindow(native->window, MONITOR_DEFAULTTONEAREST), given,
+                                               frame.left, frame.top);
+        if (again.dpi != native->dpi) {
+            native->dpi = again.dpi;
+            DeleteFonts(native->fonts);
+            native->fonts = ChooseFonts(native->fontRequest, again.dpi);
+        }
+        SetWindowPos(native->window, nullptr, again.frame.left, again.frame.top, again.frame.right - again.frame.left,
+                     again.frame.bottom - again.frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     KeepClientArea(*native);
     return native;

@@ -93,15 +93,23 @@ RECT Scaled(const TBounds& layout, int dpi);
 inline constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 inline constexpr DWORD FormExtendedStyle = 0;
 
-// The form's window at a resolution (Resolution.cpp): where it opens, and at what resolution;
-// the outer window's size for its client area; the form laid out again at a new resolution, its
-// fonts and each control's place, size and font (LayOutControl, Controls.cpp).
+// The form's window at a resolution (Resolution.cpp): where it opens, on which monitor's
+// resolution and laid out at what resolution (the monitor's, or the largest quarter step below it
+// at which the window fits the monitor's work area, Placement.h); the outer window's size for
+// its client area at one resolution with its frame at another; the form laid out again at a new
+// resolution, its fonts and each control's place, size and font (LayOutControl, Controls.cpp).
 struct Placement {
+    int monitorDpi;
     int dpi;
     RECT frame;
 };
 Placement PlaceForm(const TForm::Native& form, int layoutLeft, int layoutTop);
-SIZE FrameSize(const TForm::Native& form, int dpi);
+// On `monitor` of `monitorDpi`, the outer window's top-left corner wanted at (left, top).
+Placement PlaceOnMonitor(const TForm::Native& form, HMONITOR monitor, int monitorDpi, int left, int top);
+// The window's rectangle moved the least that keeps it inside the work area of the monitor it
+// stands on most.
+RECT MovedOntoItsMonitor(HWND window);
+SIZE FrameSize(const TForm::Native& form, int dpi, int frameDpi);
 // The window resized where its frame is not the one foreseen for its resolution, so that its
 // client area is the layout's, scaled: under Wine, which draws every frame at the system's
 // resolution whatever the window's.
@@ -169,8 +177,17 @@ struct CaptionSize {
 CaptionSize MeasureCaption(HFONT font, std::wstring_view caption, bool wordWrap, int wrapWidth);
 void KeepCaptionWhole(TControl::Native& label);
 
-// A box whose text stays readable while it is disabled (LockedBox.cpp).
+// A box whose text stays readable while it is disabled, and stands in it at every resolution as
+// at 96 (LockedBox.cpp).
 void PaintLockedTextReadably(HWND box);
+// The rows of a line in the font that the digits' ink covers, from the line's top; and the
+// font's metrics.
+struct InkRows {
+    int top = 0;
+    int bottom = -1;
+};
+InkRows DigitsInk(HFONT font);
+TEXTMETRICW Metrics(HFONT font);
 
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -243,10 +260,19 @@ struct TForm::Native {
 
     TForm* form = nullptr;  // the form this is the part of
     HWND window = nullptr;
-    // The resolution of the monitor the window stands on, which its fonts and controls are for.
+    // The resolution its fonts and controls are for: its monitor's, or below it where the window
+    // would not fit the monitor at that.
     int dpi = Win32Backend::LayoutDpi;
+    // Moved by the user (between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE); and whether it reached a
+    // monitor of another resolution meanwhile, to be moved wholly onto it once let go.
+    bool moving = false;
+    bool movedToAnotherResolution = false;
     Win32Backend::FontRequest fontRequest;
     Win32Backend::Fonts fonts;
+    // Where the digits of a box's line stand in the form's font at 96 pixels per inch, where
+    // the system's box puts its line as it should, which a box keeps in proportion at every
+    // other resolution (LockedBox.cpp).
+    Win32Backend::InkRows boxInkAt96;
     int clientWidth = 0;  // the layout's
     int clientHeight = 0;
     HWND tooltips = nullptr;

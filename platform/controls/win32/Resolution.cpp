@@ -7,30 +7,36 @@
 
 #include <commctrl.h>
 
+#include "platform/controls/Placement.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace Win32Backend {
 
 namespace {
 
-// Where the layout puts the outer window, and its size, at `dpi`.
-RECT LayoutFrame(const TForm::Native& form, int layoutLeft, int layoutTop, int dpi)
+// The resolution of a scale the placement chose: the monitor's own exactly, a quarter step's
+// exactly.
+int DpiOf(double scale, int monitorDpi)
 {
-    const SIZE size = FrameSize(form, dpi);
-    const int left = Scaled(layoutLeft, dpi);
-    const int top = Scaled(layoutTop, dpi);
-    return {left, top, left + size.cx, top + size.cy};
+    const int dpi = static_cast<int>(std::lround(scale * LayoutDpi));
+    return std::abs(scale * LayoutDpi - monitorDpi) < 0.5 ? monitorDpi : dpi;
 }
 
-// Moved in from the right and the bottom as far as it must, then from the left and the top: a
-// window larger than the area keeps its title bar and system menu on the screen.
-RECT WithinArea(RECT frame, const RECT& area)
+TBounds BoundsOf(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+RECT RectOf(const TBounds& b) { return {b.left, b.top, b.left + b.width, b.top + b.height}; }
+
+// The monitor's work area; where the system tells none, the primary screen's.
+TBounds WorkArea(HMONITOR monitor)
 {
-    const LONG width = frame.right - frame.left;
-    const LONG height = frame.bottom - frame.top;
-    const LONG left = std::max(std::min(frame.left, area.right - width), area.left);
-    const LONG top = std::max(std::min(frame.top, area.bottom - height), area.top);
-    return {left, top, left + width, top + height};
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (monitor != nullptr && GetMonitorInfoW(monitor, &info))
+        return BoundsOf(info.rcWork);
+    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
 } // namespace
@@ -49,29 +55,43 @@ void KeepClientArea(const TForm::Native& form)
                  frame.bottom - frame.top + height - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-SIZE FrameSize(const TForm::Native& form, int dpi)
+SIZE FrameSize(const TForm::Native& form, int dpi, int frameDpi)
 {
     const RECT frame = FrameAround({0, 0, Scaled(form.clientWidth, dpi), Scaled(form.clientHeight, dpi)}, FormStyle,
-                                   FormExtendedStyle, dpi);
+                                   FormExtendedStyle, frameDpi);
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
+// The system draws the frame at the monitor's resolution, whatever the client area is laid out
+// for.
+Placement PlaceOnMonitor(const TForm::Native& form, HMONITOR monitor, int monitorDpi, int left, int top)
+{
+    const TWindowPlacement placed
+        = PlaceWindow(WorkArea(monitor), static_cast<double>(monitorDpi) / LayoutDpi, left, top, [&](double scale) {
+              const SIZE size = FrameSize(form, DpiOf(scale, monitorDpi), monitorDpi);
+              return TWindowSize{size.cx, size.cy};
+          });
+    return {monitorDpi, DpiOf(placed.scale, monitorDpi), RectOf(placed.frame)};
+}
+
 // The layout's position is in its own pixels: scaled for the system's resolution first, which
-// says on which monitor it falls, then for that monitor's own, where it differs.
+// says on which monitor it falls, then for that monitor's own.
 Placement PlaceForm(const TForm::Native& form, int layoutLeft, int layoutTop)
 {
-    int dpi = SystemDpi();
-    RECT frame = LayoutFrame(form, layoutLeft, layoutTop, dpi);
-    HMONITOR monitor = MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST);
-    if (const int own = MonitorDpi(monitor); own != dpi) {
-        dpi = own;
-        frame = LayoutFrame(form, layoutLeft, layoutTop, dpi);
-    }
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (GetMonitorInfoW(monitor, &info))
-        frame = WithinArea(frame, info.rcWork);
-    return {dpi, frame};
+    const int system = SystemDpi();
+    const SIZE size = FrameSize(form, system, system);
+    const RECT laidOut{Scaled(layoutLeft, system), Scaled(layoutTop, system), Scaled(layoutLeft, system) + size.cx,
+                       Scaled(layoutTop, system) + size.cy};
+    HMONITOR monitor = MonitorFromRect(&laidOut, MONITOR_DEFAULTTONEAREST);
+    const int dpi = MonitorDpi(monitor);
+    return PlaceOnMonitor(form, monitor, dpi, Scaled(layoutLeft, dpi), Scaled(layoutTop, dpi));
+}
+
+RECT MovedOntoItsMonitor(HWND window)
+{
+    RECT frame;
+    GetWindowRect(window, &frame);
+    return RectOf(MoveInside(BoundsOf(frame), WorkArea(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST))));
 }
 
 // The fonts for the new resolution first, then each control in them at its scaled place; the old
