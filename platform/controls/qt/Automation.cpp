@@ -246,7 +246,10 @@ void MovePointer(TImage& image, std::optional<TPoint> at)
         QApplication::sendEvent(picture, &leave);
         return;
     }
-    const QPoint local(at->x, at->y);
+    // The middle of the raster's pixel, however large a zoomed form shows it.
+    const TRaster& raster = image.Raster();
+    const QPoint local(static_cast<int>((at->x + 0.5) * picture->width() / raster.Width()),
+                       static_cast<int>((at->y + 0.5) * picture->height() / raster.Height()));
     QCursor::setPos(picture->mapToGlobal(local));
     QCoreApplication::processEvents();
     // The toolkit passes over a move to where it last saw the pointer, which a click elsewhere
