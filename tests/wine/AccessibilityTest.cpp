@@ -210,7 +210,7 @@ TEST_F(AccessibilityTest, TheChartIsAGraphicNamedAndDescribedByTheCurvesDrawn)
     HWND chart = Window("Image1");
     EXPECT_EQ(recorded.Number(chart, PROPID_ACC_ROLE), ROLE_SYSTEM_GRAPHIC);
     EXPECT_EQ(recorded.Text(chart, PROPID_ACC_NAME), "График вероятности безошибочного управления");
-    EXPECT_EQ(recorded.Text(chart, PROPID_ACC_DESCRIPTION), "Сетка без кривых.");
+    EXPECT_EQ(recorded.Text(chart, PROPID_ACC_DESCRIPTION), "Сетка без кривых. Значения в точках: Ctrl+G, затем стрелки.");
 
     static int changes = 0;
     changes = 0;
@@ -228,13 +228,14 @@ TEST_F(AccessibilityTest, TheChartIsAGraphicNamedAndDescribedByTheCurvesDrawn)
     Calculate("2");
     Pump(100);
     EXPECT_EQ(recorded.Text(chart, PROPID_ACC_DESCRIPTION),
-              "Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 2. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10.");
+              "Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 2. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10. "
+              "Значения в точках: Ctrl+G, затем стрелки.");
     EXPECT_EQ(recorded.Text(chart, PROPID_ACC_DESCRIPTION), Form1->Image1->Description());
     EXPECT_GE(changes, 1) << "the change announced";
 
     Automation::Click(*Form1->Button2);
     Pump(100);
-    EXPECT_EQ(recorded.Text(chart, PROPID_ACC_DESCRIPTION), "Сетка без кривых.");
+    EXPECT_EQ(recorded.Text(chart, PROPID_ACC_DESCRIPTION), "Сетка без кривых. Значения в точках: Ctrl+G, затем стрелки.");
     EXPECT_GE(changes, 2);
     UnhookWinEvent(hook);
 }

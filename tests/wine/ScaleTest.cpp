@@ -160,6 +160,7 @@ void ExpectChartSharp()
                      frame.top - std::max(0L, chart.bottom - screenHeight), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         Pump(100);
     }
+    KeepPointerOffTheChart();
     const TRaster& raster = Form1->Image1->Raster();
     const TRaster shown = Form1->Snapshot(Form1->Image1->Bounds());
     RECT picture;
