@@ -2,14 +2,17 @@
 # The Windows window under Wine at a screen resolution, with two curves (k = 2 and k = 0,5 with
 # t1 = t2 = 5) typed and calculated from the keyboard, saved whole, frame included, as a PNG:
 #   tests/wine/session.sh tests/wine/screenshot.sh build-windows/ui/operator-reliability.exe 144 ru_RU.UTF-8 docs/windows-150.png
-# The resolution is the prefix's (wine_set_dpi): 96 is 100 %, 120 is 125 %, 144 is 150 %.
+# The resolution is the prefix's (wine_set_dpi): 96 is 100 %, 120 is 125 %, 144 is 150 %. With
+# X,Y after the file, a pixel of the chart's raster, the pointer then rests over it, and the
+# picture shows the readout of the point there:
+#   tests/wine/session.sh tests/wine/screenshot.sh build-windows/ui/operator-reliability.exe 144 ru_RU.UTF-8 docs/windows-readout.png 160,116
 set -euo pipefail
 E2E_TIMEOUT=${E2E_TIMEOUT:-120}
 # shellcheck source=tests/wine/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 wine_begin "$@"
-[ $# -eq 4 ] || e2e_fail "usage: screenshot.sh PROGRAM.exe DPI LANG FILE"
-program=$1 dpi=$2 lang=$3 file=$4
+[ $# -eq 4 ] || [ $# -eq 5 ] || e2e_fail "usage: screenshot.sh PROGRAM.exe DPI LANG FILE [X,Y]"
+program=$1 dpi=$2 lang=$3 file=$4 point=${5:-}
 separator=,
 [[ $lang == ru_* ]] || separator=.
 
@@ -29,5 +32,12 @@ wine_key shift+Tab
 wine_type "0${separator}5"
 wine_key Tab Return
 e2e_wait_steady app
+if [ -n "$point" ]; then
+    # The chart stands at (242, 34) of the layout, enlarged by the resolution.
+    IFS=, read -r px py <<<"$point"
+    WINE_CLIENT_WIDTH=$(((707 * dpi + 48) / 96)) WINE_CLIENT_HEIGHT=$(((424 * dpi + 48) / 96))
+    wine_point app $(((242 + px) * dpi / 96 + 1)) $(((34 + py) * dpi / 96 + 1))
+    e2e_wait_steady app
+fi
 e2e_screenshot app "$file"
 e2e_log "saved $file"

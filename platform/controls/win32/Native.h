@@ -223,6 +223,9 @@ struct TControl::Native {
     Native(TNativeKind shownAs, TForm& form) noexcept : kind(shownAs), owner(form) {}
     ~Native()
     {
+        // The control is going: what its windows hear while they go (the focus leaving the
+        // picture, the pointer) is no longer told to it.
+        control = nullptr;
         if (readoutBox != nullptr) {
             Win32Backend::ClearUnread(readoutBox);
             DestroyWindow(readoutBox);
