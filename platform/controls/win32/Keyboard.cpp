@@ -36,7 +36,10 @@ void InsertText(HWND edit, std::string_view text)
 void FocusControl(TForm& form, TControl& control, bool selectAll)
 {
     TForm::Native& native = form.GetNative();
-    native.focus = &control;
+    if (GetActiveWindow() == native.window)
+        native.focus = &control;
+    else
+        RecordFocus(native, control);
     ::SetFocus(WindowOf(control));
     // As a dialog does: a box reached by Tab has its whole text selected, ready to be typed over.
     if (selectAll && control.GetNative().kind == TNativeKind::Edit)
