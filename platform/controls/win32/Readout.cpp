@@ -47,7 +47,7 @@ BoxLayout MeasureBox(HWND box, HFONT font, int dpi)
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &lines, DT_CALCRECT | DT_NOPREFIX | DT_LEFT | DT_TOP);
     SelectObject(dc, previous);
     ReleaseDC(box, dc);
-    // Whole pixels, as the system draws its own frames: one up to 200 %.
+    // Whole pixels, as the system draws its own frames: one below 200 %, two there.
     const int frame = std::max(1, BoxFrame * dpi / LayoutDpi);
     const int inset = frame + Scaled(BoxPadding, dpi);
     return {{lines.right + 2 * inset, lines.bottom + 2 * inset}, frame, inset};
