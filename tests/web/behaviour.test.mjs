@@ -2,8 +2,7 @@
 // tests/driver/ that open the window, fed line by line to the driver on its test page
 // (build-web/driver/, the web backend), its answers against the script's .expected file, the
 // same as the Linux driver's, byte for byte but for the numbers of `extent`, which measure text
-// in the browser's fonts, and the digest of `screen` for a control other than the chart, whose
-// pixels are the browser's text engine's. The browser speaks Russian where the
+// in the browser's fonts. The browser speaks Russian where the
 // script's .env sets LANG or LC_ALL to ru_RU.UTF-8 (a decimal comma), English otherwise. Each
 // script runs in a browser of its own, whose clipboard starts empty, as a new session's does.
 //
@@ -97,13 +96,9 @@ function compare(commands, answers, expected) {
     const got = answers[i];
     const wanted = expected.slice(at, at + got.length);
     at += got.length;
-    // An extent's sizes are each toolkit's own; its form, and any failure, are the same. So is
-    // the picture of a text on the screen, but for its size: the chart's alone is the raster's.
+    // An extent's sizes are each toolkit's own; its form, and any failure, are the same.
     const sizes = /^ok \d+ \d+ \d+ \d+$/;
-    const textShown = commands[i].startsWith('screen ') && commands[i] !== 'screen Image1' && got.length === 1
-      && wanted.length === 1 && /^ok \d+ \d+ [0-9a-f]{16}$/.test(got[0])
-      && got[0].split(' ').slice(0, 3).join(' ') === wanted[0].split(' ').slice(0, 3).join(' ');
-    const same = got.join('\n') === wanted.join('\n') || textShown
+    const same = got.join('\n') === wanted.join('\n')
       || (commands[i].startsWith('extent ') && got.length === 1 && sizes.test(got[0]) && sizes.test(wanted[0] ?? ''));
     if (!same)
       problems.push(`line ${i + 1}, ${commands[i]}:\n  expected ${JSON.stringify(wanted)}\n  answered ${JSON.stringify(got)}`);
