@@ -1,8 +1,9 @@
 // Hosts the driver on its test page: starts it with the page as its screen, and gives whoever
 // drives the page (a test harness through puppeteer) `operatorReliabilityDriver`:
 //
-//   answer(line)  a promise of the driver's answer to one line of a script
-//   end()         the end of the script
+//   answer(line)      a promise of the driver's answer to one line of a script
+//   transcribe(line)  the same, as a golden transcript holds it: "> line", then the answer
+//   end()             the end of the script
 //
 // What only the browser can do for the program, the harness does and the page asks it to: a
 // key pressed on the keyboard (window.operatorReliabilityPress(code, control, shift)), the mouse
@@ -23,6 +24,7 @@ createOperatorReliabilityDriver({
 }).then((driver) => {
   window.operatorReliabilityDriver = {
     answer: (line) => driver.ccall('DriverAnswer', 'string', ['string'], [line], { async: true }),
+    transcribe: (line) => driver.ccall('DriverTranscribe', 'string', ['string'], [line], { async: true }),
     end: () => driver.ccall('DriverEnd', null, [], []),
   };
   document.documentElement.dataset.driver = 'ready';
