@@ -8,8 +8,8 @@
 // script runs in a browser of its own, whose clipboard starts empty, as a new session's does.
 //
 // What only the browser can do, this file does for the page: the keys and the mouse, through
-// Chromium's input as from a keyboard and a mouse, and what the accessibility tree says of an
-// element.
+// Chromium's input as from a keyboard and a mouse, what the accessibility tree says of an
+// element, and the page printed, as Chromium prints it to a PDF file.
 //
 //   OPERATOR_RELIABILITY_DRIVER_HOST   the driver's page (default build-web/driver)
 //   OPERATOR_RELIABILITY_BEHAVIOUR     one folder of golden scripts to run instead, all of them
@@ -137,6 +137,7 @@ for (const script of scripts) {
       await page.exposeFunction('operatorReliabilityPress', (code, control, shift) => press(page, code, control, shift));
       await page.exposeFunction('operatorReliabilityPoint', (x, y) => page.mouse.move(x, y));
       await page.exposeFunction('operatorReliabilityAccessible', (id) => accessible(page, id));
+      await page.exposeFunction('operatorReliabilityPrint', async () => Buffer.from(await page.pdf()).toString('base64'));
       await page.goto(site.url);
       await page.waitForFunction(() => document.documentElement.dataset.driver, { timeout: 30000 });
       assert.equal(await page.evaluate(() => document.documentElement.dataset.driver), 'ready', messages.join('\n'));
