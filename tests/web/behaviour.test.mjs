@@ -7,8 +7,8 @@
 // script runs in a browser of its own, whose clipboard starts empty, as a new session's does.
 //
 // What only the browser can do, this file does for the page: the keys and the mouse, through
-// Chromium's input as from a keyboard and a mouse, and what the accessibility tree says of an
-// element.
+// Chromium's input as from a keyboard and a mouse, what the accessibility tree says of an
+// element, and the page printed, as Chromium prints it to a PDF file.
 //
 //   OPERATOR_RELIABILITY_DRIVER_HOST   the driver's page (default build-web/driver)
 //   OPERATOR_RELIABILITY_BEHAVIOUR     one folder of golden scripts to run instead, all of them
@@ -132,6 +132,14 @@ for (const script of scripts) {
       await page.exposeFunction('operatorReliabilityPress', (code, control, shift) => press(page, code, control, shift));
       await page.exposeFunction('operatorReliabilityPoint', (x, y) => page.mouse.move(x, y));
       await page.exposeFunction('operatorReliabilityAccessible', (id) => accessible(page, id));
+      // The lines during which the page was printed, each to a PDF file.
+      const printedAt = [];
+      let line = 0;
+      await page.exposeFunction('operatorReliabilityPrint', async () => {
+        const pdf = Buffer.from(await page.pdf());
+        printedAt.push(line + 1);
+        return pdf.toString('base64');
+      });
       await page.goto(site.url);
       await page.waitForFunction(() => document.documentElement.dataset.driver, { timeout: 30000 });
       assert.equal(await page.evaluate(() => document.documentElement.dataset.driver), 'ready', messages.join('\n'));
@@ -139,8 +147,8 @@ for (const script of scripts) {
 
       const commands = lines(path.join(folder, `${name}.script`));
       const answers = [];
-      for (const command of commands) {
-        const answer = await page.evaluate((line) => window.operatorReliabilityDriver.answer(line), command);
+      for (; line < commands.length; ++line) {
+        const answer = await page.evaluate((one) => window.operatorReliabilityDriver.answer(one), commands[line]);
         answers.push(answer.replace(/\n$/, '').split('\n'));
       }
       await page.evaluate(() => window.operatorReliabilityDriver.end());
@@ -149,6 +157,17 @@ for (const script of scripts) {
                       answers.map((answer) => answer.join('\n') + '\n').join(''));
       const problems = compare(commands, answers, lines(path.join(folder, `${name}.expected`)));
       assert.deepEqual(problems, [], problems.join('\n'));
+      // Both a cancelled print and a printed one answer "ok": the page was printed at each
+      // Ctrl+P while `print-answer` names a file, and at no other line.
+      const printing = [];
+      let answered = false;
+      commands.forEach((command, i) => {
+        if (command.startsWith('print-answer'))
+          answered = command.slice('print-answer'.length).trim() !== '';
+        else if (command === 'key Ctrl+P' && answered)
+          printing.push(i + 1);
+      });
+      assert.deepEqual(printedAt, printing, 'the lines that printed');
       assert.deepEqual(messages, []);
     } finally {
       await browser.close();

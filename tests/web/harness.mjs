@@ -53,6 +53,8 @@ const abilities = {
   clipboard: ['chromium'],
   // downloads saved to a folder of the test's
   downloads: ['chromium', 'firefox'],
+  // the page printed with the print media to a PDF file, as the browser's own Print does
+  print: ['chromium', 'firefox'],
   // a device pixel ratio other than 1
   'pixel-ratio': ['chromium', 'firefox'],
   // the browser's languages changed while the page runs

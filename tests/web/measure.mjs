@@ -40,8 +40,8 @@ const ms = (value) => `${value.toFixed(2)} ms`;
 
 // What the page loads to start; the rest of the site is the worker and what it keeps besides
 // (the manifest and the icons an installed page shows).
-const startFiles = new Set(['index.html', 'style.css', 'narrow.css', 'page.js', 'operator-reliability.js', 'operator-reliability.wasm',
-                            'operator-reliability.svg']);
+const startFiles = new Set(['index.html', 'style.css', 'narrow.css', 'print.css', 'page.js', 'operator-reliability.js',
+                            'operator-reliability.wasm', 'operator-reliability.svg']);
 const files = readdirSync(siteDirectory).sort();
 const sums = { start: [0, 0], all: [0, 0] };
 console.log('The site, file by file (gzip -9):');

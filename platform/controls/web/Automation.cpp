@@ -1,9 +1,9 @@
 // The controls driven without a person on the page, for a driver that a test page hosts
 // (tools/driver/web): clicks through the page's own dispatch, keys and the pointer through the
 // browser's input as a keyboard's and a mouse's, the error boxes recorded and closed with OK,
-// downloads answered as save dialogs, and what the browser's accessibility tree tells a screen
-// reader. The page's side is PageAutomation.js, whose waits let the browser run while the
-// program's stack is put aside.
+// downloads answered as save dialogs, prints answered by the browser printing to a file, and
+// what the browser's accessibility tree tells a screen reader. The page's side is
+// PageAutomation.js, whose waits let the browser run while the program's stack is put aside.
 
 #include "platform/controls/Automation.h"
 #include "platform/controls/web/Native.h"
@@ -32,6 +32,8 @@ void page_automation_answer_saves(const char* path, std::size_t length);
 void page_automation_stop_saves();
 int page_automation_take_offered();
 void page_automation_measure(int element, int* extent);
+void page_automation_answer_prints(const char* path, std::size_t length);
+void page_automation_stop_prints();
 
 } // extern "C"
 
@@ -212,16 +214,38 @@ SaveDialogAnswer::SaveDialogAnswer(std::string path)
 {
     m_native->before = answering;
     answering = this;
+    WebBackend::SaveAnswer() = m_path;
     page_automation_answer_saves(m_path.data(), m_path.size());
 }
 
 SaveDialogAnswer::~SaveDialogAnswer()
 {
     Unlink(answering, this);
-    if (answering != nullptr)
+    if (answering != nullptr) {
+        WebBackend::SaveAnswer() = answering->Path();
         page_automation_answer_saves(answering->Path().data(), answering->Path().size());
-    else
+    } else {
+        WebBackend::SaveAnswer().reset();
         page_automation_stop_saves();
+    }
 }
+
+// The browser's print dialog answered in its place: the page for the printer printed by the
+// browser itself to a PDF file at the path (the host prints the page, as its "Save as PDF"
+// does), or the print cancelled for none.
+struct PrintDialogAnswer::Native {
+    explicit Native(const std::string& path) { page_automation_answer_prints(path.data(), path.size()); }
+    ~Native() { page_automation_stop_prints(); }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+};
+
+PrintDialogAnswer::PrintDialogAnswer(std::string path)
+    : m_path(std::move(path))
+    , m_native(std::make_unique<Native>(m_path))
+{
+}
+
+PrintDialogAnswer::~PrintDialogAnswer() = default;
 
 } // namespace Automation

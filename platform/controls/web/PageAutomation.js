@@ -2,15 +2,17 @@
 // drive the program, never into the site's program. What a person does with a keyboard, and
 // what a screen reader is told, only the browser itself can do or tell: the page that hosts the
 // driver gives `automationHost` among the module's settings, { press(key, control, shift),
-// point(x, y), accessible(id) }, each returning a promise, which a test harness answers through
-// the browser's own input and accessibility tree (tests/web/behaviour.test.mjs).
+// point(x, y), accessible(id), print() }, each returning a promise, which a test harness answers
+// through the browser's own input, accessibility tree and printing (print: the page printed
+// with the print media as the browser's "Save as PDF" prints it, the PDF file's bytes as base64)
+// (tests/web/behaviour.test.mjs).
 //
 // The functions that wait (page_automation_settle, _press, _point, _read_clipboard, _accessible) do
 // so by Asyncify: the program's stack is put aside while the browser goes on, running the
 // page's listeners, and taken up again when the wait is over.
 
 mergeInto(LibraryManager.library, {
-  $PageAutomation__deps: ['$Page', '$PageDialogs'],
+  $PageAutomation__deps: ['$Page', '$PageDialogs', '$PageReport'],
   $PageAutomation: {
     results: [],     // texts for C++ to read: page_automation_result
     saves: null,     // how save "dialogs" (downloads) are answered: { path, offered, listener }
@@ -189,6 +191,34 @@ mergeInto(LibraryManager.library, {
       return 0;
     PageAutomation.results = [saves.offered.shift()];
     return 1;
+  },
+
+  // Print dialogs answered from now on by the browser printing the page for the printer to a PDF
+  // file at the path; an empty path cancels them, and the page made for the printer goes.
+  page_automation_answer_prints__deps: ['$Page', '$PageAutomation', '$PageReport', '$FS'],
+  page_automation_answer_prints: function (path, length) {
+    const file = Page.text(path, length);
+    PageReport.printer = function () {
+      if (!file) {
+        PageReport.afterPrint();
+        return 0;
+      }
+      Page.track(PageAutomation.host().print().then(function (base64) {
+        const text = atob(base64);
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i)
+          bytes[i] = text.charCodeAt(i);
+        FS.writeFile(file, bytes);
+      }).catch(function (error) {
+        console.error('operator-reliability: the page could not be printed to ' + file + ':', error);
+      }));
+      return 1;
+    };
+  },
+
+  page_automation_stop_prints__deps: ['$PageReport'],
+  page_automation_stop_prints: function () {
+    PageReport.printer = null;
   },
 
   // A label's or button's size on the screen and the least size that shows its text, in device

@@ -1,11 +1,11 @@
 // The page's side of the web controls, linked into the program by Emscripten (--js-library):
 // the element registry and what every control's element has in common. The other files of
 // this folder each do one job: the kinds of control (PageControls.js), the picture
-// (PagePicture.js), the readout over it (PageReadout.js), the form (PageForm.js), the picture's
-// context menu (PageMenu.js), the window drawn again as a picture (PageSnapshot.js), the error
-// boxes and the program's end (PageDialogs.js), the browser's services (PageSystem.js), the
-// window laid out anew where the screen cannot hold it (PageLayout.js) and what a finger
-// reaches of it (PageTouch.js).
+// (PagePicture.js), the readout over it (PageReadout.js), the picture for a report, copied and
+// printed (PageReport.js), the form (PageForm.js), the picture's context menu (PageMenu.js),
+// the window drawn again as a picture (PageSnapshot.js), the error boxes and the program's end
+// (PageDialogs.js), the browser's services (PageSystem.js), the window laid out anew where the
+// screen cannot hold it (PageLayout.js) and what a finger reaches of it (PageTouch.js).
 //
 // Every control is one element of the page, numbered by a handle that C++ keeps; 0 is none.
 // Texts cross as UTF-8 with their length in bytes. Ill-formed UTF-8 from C++ arrives on the

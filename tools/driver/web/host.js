@@ -7,9 +7,10 @@
 //
 // What only the browser can do for the program, the harness does and the page asks it to: a
 // key pressed on the keyboard (window.operatorReliabilityPress(code, control, shift)), the mouse
-// moved to a point of the viewport (window.operatorReliabilityPoint(x, y)) and what the
-// accessibility tree says of an element (window.operatorReliabilityAccessible(id)), functions
-// the harness puts on the page, returning promises.
+// moved to a point of the viewport (window.operatorReliabilityPoint(x, y)), what the
+// accessibility tree says of an element (window.operatorReliabilityAccessible(id)) and the page
+// printed to a PDF file with the print media (window.operatorReliabilityPrint(), the file's
+// bytes as base64), functions the harness puts on the page, returning promises.
 'use strict';
 
 createOperatorReliabilityDriver({
@@ -20,6 +21,7 @@ createOperatorReliabilityDriver({
     press: (code, control, shift) => window.operatorReliabilityPress(code, control, shift),
     point: (x, y) => window.operatorReliabilityPoint(x, y),
     accessible: (id) => window.operatorReliabilityAccessible(id),
+    print: () => window.operatorReliabilityPrint(),
   },
 }).then((driver) => {
   window.operatorReliabilityDriver = {
