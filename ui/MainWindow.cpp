@@ -178,9 +178,9 @@ TReportPicture TForm1::Report() const
 void TForm1::SavePicture()
 {
     const TReportPicture report = Report();
-    // Where the dialog offers one format, it is the picture's pixels; SaveSvg offers the other.
-    const std::span<const TFileFormat> formats = SaveDialogChoosesFormat() ? std::span(PictureFormats) : std::span(PictureFormats).first(1);
-    SaveFileAs(PictureBaseName, formats, [&](std::size_t format) {
+    // Where the dialog cannot offer a choice, the first format is the picture's pixels, and
+    // SaveSvg offers the other.
+    SaveFileAs(PictureBaseName, PictureFormats, [&](std::size_t format) {
         return format == 0 ? EncodePng(RenderReportPicture(report, ReportScale(ScreenScale()))) : ChartReportSvg(report, m_record);
     });
 }

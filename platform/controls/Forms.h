@@ -326,7 +326,7 @@ public:
 // for the format of the path chosen (FormatOfPath): an existing file is replaced only once the
 // new one is complete. False when the user cancels; EFileError when the file cannot be written.
 // A page that cannot reach the user's files offers the contents of its first format as a
-// download instead.
+// download instead (a tool's answer in the dialog's place, the format of the answer's path).
 using TFileContents = std::function<std::vector<std::uint8_t>(std::size_t format)>;
 bool SaveFileAs(std::string_view baseName, std::span<const TFileFormat> formats, const TFileContents& contents);
 // Whether the save dialog lets the user choose among formats; where it cannot (a page's

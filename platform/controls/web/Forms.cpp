@@ -205,7 +205,7 @@ std::optional<std::string>& WebBackend::SaveAnswer()
 
 // A tool's answer stands in for a desktop's dialog, which takes the format from the name typed;
 // a person's download has no choice.
-bool SaveDialogChoosesFormat() noexcept { return SaveAnswer().has_value(); }
+bool SaveDialogChoosesFormat() noexcept { return false; }
 
 // The page cannot reach the user's files: the browser offers the contents as a download, to be
 // saved where its settings say, and the page learns nothing of a cancel. A tool's answer takes
