@@ -85,6 +85,7 @@ TEST_F(ReadoutTest, PaintsOverThePictureAndLeavesTheRasterAlone)
 TEST_F(ReadoutTest, TheBoxStandsBesideTheCursorAndLetsThePointerThrough)
 {
     Calculate("0,5");
+    const QImage plain = Picture();
     Automation::MovePointer(*Form1->Image1, TPoint{40, 150});
     QCoreApplication::processEvents();
     const QImage left = Picture();
@@ -95,6 +96,8 @@ TEST_F(ReadoutTest, TheBoxStandsBesideTheCursorAndLetsThePointerThrough)
     QCoreApplication::processEvents();
     const QImage right = Picture();
     EXPECT_EQ(right.pixel(360, 16) & 0xFFFFFF, QtWidget(Form1->Image1)->palette().color(QPalette::ToolTipBase).rgb() & 0xFFFFFF);
+    // Where the box, the cursor and the ring stood before, the picture is the raster again.
+    EXPECT_EQ(right.copy(0, 0, 120, 201), plain.copy(0, 0, 120, 201));
     // Where the box stood, the pointer reads the point below it.
     Automation::MovePointer(*Form1->Image1, TPoint{300, 20});
     QCoreApplication::processEvents();

@@ -250,12 +250,15 @@ void MovePointer(TImage& image, std::optional<TPoint> at)
     const TRaster& raster = image.Raster();
     const QPoint local(static_cast<int>((at->x + 0.5) * picture->width() / raster.Width()),
                        static_cast<int>((at->y + 0.5) * picture->height() / raster.Height()));
-    QCursor::setPos(picture->mapToGlobal(local));
-    QCoreApplication::processEvents();
+    const QPoint global = picture->mapToGlobal(local);
+    if (QCursor::pos() != global) {
+        QCursor::setPos(global);
+        QCoreApplication::processEvents();
+        return;
+    }
     // The toolkit passes over a move to where it last saw the pointer, which a click elsewhere
     // does not change here: a mouse moving there moves all the same.
-    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(picture->mapToGlobal(local)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(picture, &move);
     QCoreApplication::processEvents();
 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QMargins>
 #include <QRect>
+#include <QRegion>
 #include <QScreen>
 #include <QSize>
 #include <QTranslator>
@@ -113,6 +114,8 @@ protected:
 
 private:
     void FocusChanged(QWidget* from, QWidget* to);
+    QRegion OverlayRegion() const;
+    void RepaintOverlay(const QRegion& region);
 
     TImage& m_owner;
     bool m_updatePending = false;  // an update asked for and not painted yet

@@ -268,6 +268,7 @@ void Image::CopyToClipboard() const
 
 void Image::ShowReadout(const TReadout& readout, TAnnouncement announcement)
 {
+    const QRegion before = m_readoutShown ? OverlayRegion() : QRegion();
     m_readout = readout;
     m_readoutShown = true;
     const QString text = ToQString(readout.text);
@@ -296,7 +297,7 @@ void Image::ShowReadout(const TReadout& readout, TAnnouncement announcement)
         m_spill->raise();
         m_spill->update();
     }
-    Invalidate();
+    RepaintOverlay(before + OverlayRegion());
     if (announcement == TAnnouncement::Announce) {
         QAccessibleValueChangeEvent change(this, text);
         QAccessible::updateAccessibility(&change);
@@ -307,10 +308,40 @@ void Image::HideReadout()
 {
     if (!m_readoutShown)
         return;
+    const QRegion shown = OverlayRegion();
     m_readoutShown = false;
     if (!m_spill.isNull())
         m_spill->hide();
-    Invalidate();
+    RepaintOverlay(shown);
+}
+
+// Where the readout paints over the picture: the cursor's column, the rings, and the box where
+// it stands inside the picture, in the picture's own pixels.
+QRegion Image::OverlayRegion() const
+{
+    const TRaster& raster = m_owner.Raster();
+    const qreal scaleX = qreal(width()) / raster.Width();
+    const qreal scaleY = qreal(height()) / raster.Height();
+    QRegion region(QRect(static_cast<int>(std::floor(m_readout.cursorX * scaleX)) - 1, 0, static_cast<int>(std::ceil(scaleX)) + 2,
+                         height()));
+    const qreal reach = MarkRadius + MarkLineWidth + 1;
+    for (std::size_t i = 0; i < m_readout.markCount; ++i) {
+        const TReadoutMark& mark = m_readout.marks[i];
+        region += QRectF((mark.centre.x - reach) * scaleX, (mark.centre.y - reach) * scaleY, 2 * reach * scaleX, 2 * reach * scaleY)
+                      .toAlignedRect();
+    }
+    if (geometry().contains(m_boxPlace))
+        region += m_boxPlace.translated(-pos());
+    return region;
+}
+
+// A change of the readout paints again the rectangle round what it covered and covers, unless
+// the whole picture is to be painted anyway: a region of several rectangles would send Qt's
+// drawing of the raster through its thread pool, which costs more than the pixels it saves.
+void Image::RepaintOverlay(const QRegion& region)
+{
+    if (!m_updatePending)
+        update(region.boundingRect());
 }
 
 QString Image::ReadoutText() const { return m_readoutShown ? m_lines->Text() : QString(); }
