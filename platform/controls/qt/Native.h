@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QMargins>
 #include <QRect>
-#include <QRegion>
 #include <QScreen>
 #include <QSize>
 #include <QTranslator>
@@ -114,8 +113,8 @@ protected:
 
 private:
     void FocusChanged(QWidget* from, QWidget* to);
-    QRegion OverlayRegion() const;
-    void RepaintOverlay(const QRegion& region);
+    QRect OverlayRect() const;
+    void RepaintOverlay(QRect covered);
 
     TImage& m_owner;
     bool m_updatePending = false;  // an update asked for and not painted yet

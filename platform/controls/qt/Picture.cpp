@@ -109,22 +109,37 @@ public:
         m_lineSpacing = metrics.lineSpacing();
         m_ascent = metrics.ascent();
         m_size = QSize(width + 2 * Frame, static_cast<int>(m_lines.size()) * m_lineSpacing + 2 * Frame);
+        // The lines that need no shaping as one run of glyphs, drawn in one call.
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            const Line& line = m_lines[i];
+            if (line.shaped)
+                continue;
+            const qreal baseline = Frame + static_cast<qreal>(i) * m_lineSpacing + m_ascent;
+            indexes.append(line.glyphs.glyphIndexes());
+            for (const QPointF& at : line.glyphs.positions())
+                positions.push_back(QPointF(Frame + at.x(), baseline));
+        }
+        m_glyphs = QGlyphRun();
+        m_glyphs.setRawFont(m_raw);
+        m_glyphs.setGlyphIndexes(indexes);
+        m_glyphs.setPositions(positions);
     }
 
     void Paint(QPainter& painter, QPoint topLeft, const QPalette& colours) const
     {
         const QRect box(topLeft, m_size);
-        painter.fillRect(box, colours.color(QPalette::ToolTipBase));
-        painter.setPen(colours.color(QPalette::ToolTipText));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        const QColor ink = colours.color(QPalette::ToolTipText);
+        painter.fillRect(box, ink);
+        painter.fillRect(box.adjusted(1, 1, -1, -1), colours.color(QPalette::ToolTipBase));
+        painter.setPen(ink);
         painter.setFont(m_font);
+        painter.drawGlyphRun(topLeft, m_glyphs);
         QPoint line = topLeft + QPoint(Frame, Frame);
         for (const Line& laidOut : m_lines) {
             if (laidOut.shaped)
                 painter.drawStaticText(line, *laidOut.shaped);
-            else
-                painter.drawGlyphRun(QPointF(line.x(), line.y() + m_ascent), laidOut.glyphs);
             line.ry() += m_lineSpacing;
         }
     }
@@ -169,6 +184,7 @@ private:
     QFont m_font;
     QRawFont m_raw;
     std::vector<Line> m_lines;
+    QGlyphRun m_glyphs;  // every line laid out as glyphs, in the box's own pixels
     int m_lineSpacing = 0;
     int m_ascent = 0;
     QSize m_size;
@@ -268,7 +284,7 @@ void Image::CopyToClipboard() const
 
 void Image::ShowReadout(const TReadout& readout, TAnnouncement announcement)
 {
-    const QRegion before = m_readoutShown ? OverlayRegion() : QRegion();
+    const QRect before = m_readoutShown ? OverlayRect() : QRect();
     m_readout = readout;
     m_readoutShown = true;
     const QString text = ToQString(readout.text);
@@ -297,7 +313,7 @@ void Image::ShowReadout(const TReadout& readout, TAnnouncement announcement)
         m_spill->raise();
         m_spill->update();
     }
-    RepaintOverlay(before + OverlayRegion());
+    RepaintOverlay(before | OverlayRect());
     if (announcement == TAnnouncement::Announce) {
         QAccessibleValueChangeEvent change(this, text);
         QAccessible::updateAccessibility(&change);
@@ -308,7 +324,7 @@ void Image::HideReadout()
 {
     if (!m_readoutShown)
         return;
-    const QRegion shown = OverlayRegion();
+    const QRect shown = OverlayRect();
     m_readoutShown = false;
     if (!m_spill.isNull())
         m_spill->hide();
@@ -317,31 +333,30 @@ void Image::HideReadout()
 
 // Where the readout paints over the picture: the cursor's column, the rings, and the box where
 // it stands inside the picture, in the picture's own pixels.
-QRegion Image::OverlayRegion() const
+QRect Image::OverlayRect() const
 {
     const TRaster& raster = m_owner.Raster();
     const qreal scaleX = qreal(width()) / raster.Width();
     const qreal scaleY = qreal(height()) / raster.Height();
-    QRegion region(QRect(static_cast<int>(std::floor(m_readout.cursorX * scaleX)) - 1, 0, static_cast<int>(std::ceil(scaleX)) + 2,
-                         height()));
+    QRect covered(static_cast<int>(std::floor(m_readout.cursorX * scaleX)) - 1, 0, static_cast<int>(std::ceil(scaleX)) + 2, height());
     const qreal reach = MarkRadius + MarkLineWidth + 1;
     for (std::size_t i = 0; i < m_readout.markCount; ++i) {
         const TReadoutMark& mark = m_readout.marks[i];
-        region += QRectF((mark.centre.x - reach) * scaleX, (mark.centre.y - reach) * scaleY, 2 * reach * scaleX, 2 * reach * scaleY)
-                      .toAlignedRect();
+        covered |= QRectF((mark.centre.x - reach) * scaleX, (mark.centre.y - reach) * scaleY, 2 * reach * scaleX, 2 * reach * scaleY)
+                       .toAlignedRect();
     }
     if (geometry().contains(m_boxPlace))
-        region += m_boxPlace.translated(-pos());
-    return region;
+        covered |= m_boxPlace.translated(-pos());
+    return covered;
 }
 
 // A change of the readout paints again the rectangle round what it covered and covers, unless
-// the whole picture is to be painted anyway: a region of several rectangles would send Qt's
-// drawing of the raster through its thread pool, which costs more than the pixels it saves.
-void Image::RepaintOverlay(const QRegion& region)
+// the whole picture is to be painted anyway: one rectangle, since a region of several would send
+// Qt's drawing of the raster through its thread pool, which costs more than the pixels it saves.
+void Image::RepaintOverlay(QRect covered)
 {
     if (!m_updatePending)
-        update(region.boundingRect());
+        update(covered);
 }
 
 QString Image::ReadoutText() const { return m_readoutShown ? m_lines->Text() : QString(); }
