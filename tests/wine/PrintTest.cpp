@@ -10,6 +10,8 @@
 
 #include <winspool.h>
 
+#include <cstdlib>
+
 namespace {
 
 using namespace WineReport;
@@ -77,7 +79,7 @@ TEST_F(PrintTest, WithoutAPrinterTheCommandSaysSoAndChangesNothing)
         ASSERT_TRUE(Within(5000, [&] { return !catcher.Boxes().empty(); })) << "no box";
         ASSERT_EQ(catcher.Boxes().size(), 1u);
         EXPECT_EQ(catcher.Boxes().front().caption, TestTitle);
-        EXPECT_EQ(catcher.Boxes().front().text, PrintUnavailableMessage);
+        EXPECT_EQ(catcher.Boxes().front().text, std::string(PrintUnavailableMessage) + ".");
         EXPECT_TRUE(Win32Boxes(catcher).front().stopIcon);
         EXPECT_EQ(EncodePng(Form1->Image1->Raster()), chart);
         EXPECT_EQ(Form1->Edit1->Text(), k);
@@ -143,6 +145,12 @@ TEST_F(PrintTest, AnsweredTheDialogPrintsThePageAsAMetafileAt600Dpi)
     SelectObject(dc, previous);
     DeleteObject(bitmap);
     DeleteDC(dc);
+    // To look at the page: PRINT_TEST_PAGE names the PNG to write it to.
+    if (const char* shown = std::getenv("PRINT_TEST_PAGE"); shown != nullptr && *shown != '\0') {
+        std::ofstream file(shown, std::ios::binary);
+        const std::vector<std::uint8_t> png = EncodePng(page);
+        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
 
     // The middle of the page's block that shows the picture's pixel (x, y).
     const auto middle = [&](int x, int y) { return POINT{left + x * scale + scale / 2, top + y * scale + scale / 2}; };

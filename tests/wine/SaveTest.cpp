@@ -37,7 +37,9 @@ private:
     static LRESULT CALLBACK Returned(int code, WPARAM wParam, LPARAM lParam)
     {
         const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (code == HC_ACTION && current != nullptr && call->message == WM_INITDIALOG && ClassName(call->hwnd) == "#32770")
+        // The file dialog's hook has a dialog of its own inside the dialog, which is not one.
+        if (code == HC_ACTION && current != nullptr && call->message == WM_INITDIALOG && ClassName(call->hwnd) == "#32770"
+            && (GetWindowLongPtrW(call->hwnd, GWL_STYLE) & WS_CHILD) == 0)
             SetTimer(call->hwnd, Settled, 50, Answer);
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
