@@ -10,6 +10,7 @@
 // system says its monitor's resolution changed (WM_DPICHANGED), and back as it was.
 
 #include "tests/wine/WindowTest.h"
+#include "tests/wine/ReportTest.h"
 
 #include "chart/Chart.h"
 #include "model/Curve.h"
@@ -330,6 +331,46 @@ TEST_F(Win32ScaleTest, TheChartIsEnlargedByWholePixelsAndNeverBlurred)
     const ScopedSeparator separator(U'.');
     Calculate("2");
     ExpectChartSharp();
+}
+
+// The chart for a report, copied, is its picture at the whole scale nearest the window's (2 at
+// 150 %): each raster pixel a block of whole pixels, the texts drawn at that scale rather than
+// enlarged.
+TEST_F(Win32ScaleTest, TheChartForAReportIsCopiedAtTheWholeScaleNearestTheWindows)
+{
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    const ScopedSeparator separator(U',');
+    WineReport::Recorded recorded;
+    recorded.Calculate("2", "1", "2");
+    recorded.Calculate("0,5");
+    EXPECT_DOUBLE_EQ(Form1->ScreenScale(), ExpectedDpi() / 96.0);
+    const int scale = ReportScale(ExpectedDpi() / 96.0);
+    Form1->Image1->SetFocus();
+    Pump(20);
+    Press('C', false, true);
+    const std::optional<TRaster> copied = WineReport::ClipboardPicture();
+    ASSERT_TRUE(copied.has_value()) << "no bitmap on the clipboard";
+    const TReportPicture report = recorded.Picture();
+    ASSERT_EQ(copied->Width(), report.width * scale);
+    ASSERT_EQ(copied->Height(), report.height * scale);
+    const TRaster& chart = Form1->Image1->Raster();
+    for (int y = 0; y < chart.Height(); ++y)
+        for (int x = 0; x < chart.Width(); ++x)
+            for (int i = 0; i < scale * scale; ++i)
+                ASSERT_EQ(copied->Pixel((report.rasterLeft + x) * scale + i % scale, (report.rasterTop + y) * scale + i / scale),
+                          chart.Pixel(x, y))
+                    << "the chart's pixel " << x << ", " << y;
+    bool finerThanBlocks = scale == 1;
+    for (const TReportText& text : report.texts) {
+        SCOPED_TRACE(text.text);
+        const RECT line{text.left, text.top, text.left + 40, text.top + 13};
+        EXPECT_GT(WineReport::DarkPixels(*copied, line, scale), 10 * scale);
+        for (int y = line.top * scale; y + scale <= line.bottom * scale; y += scale)
+            for (int x = line.left * scale; x + scale <= line.right * scale && x + scale <= copied->Width(); x += scale)
+                for (int i = 0; i < scale * scale && !finerThanBlocks; ++i)
+                    finerThanBlocks = copied->Pixel(x + i % scale, y + i / scale) != copied->Pixel(x, y);
+    }
+    EXPECT_TRUE(finerThanBlocks) << "the texts are the layout's, enlarged";
 }
 
 // --- The readout over the chart -------------------------------------------------------------
