@@ -511,7 +511,9 @@ TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheReadoutsBoxIsPlacedAgainInTheNe
     ReadPointFortyFromTheKeyboard();
     HWND form = Win32Window(Form1);
     const int first = Win32Dpi(*Form1);
-    const int second = first == 144 ? 96 : 144;
+    // Up from 100 %, down from any other: up, the window may not fit a small screen (1024 x 768
+    // at 150 %) and stay at the resolution it had.
+    const int second = first == 96 ? 144 : 96;
     RECT frame;
     GetWindowRect(form, &frame);
     const RECT before = OnForm(ReadoutBox());
@@ -521,14 +523,18 @@ TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheReadoutsBoxIsPlacedAgainInTheNe
     const RECT suggested{frame.left, frame.top, frame.left + asked.cx, frame.top + asked.cy};
     SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(second, second), reinterpret_cast<LPARAM>(&suggested));
     Pump(100);
+    // Laid out at the new resolution, or at the largest quarter step below it where the window
+    // would not fit the monitor at that.
+    const int laidOut = Win32Dpi(*Form1);
+    ASSERT_NE(laidOut, first) << "the window was not laid out again";
     const RECT after = OnForm(ReadoutBox());
     const RECT picture = OnForm(Win32Window(Form1->Image1));
     RECT client;
     GetClientRect(form, &client);
     EXPECT_TRUE(Inside(after, client)) << Describe(after);
-    EXPECT_GT(after.left, picture.left + Scaled(160 + 5, second)) << "beside the cursor";
+    EXPECT_GT(after.left, picture.left + Scaled(160 + 5, laidOut)) << "beside the cursor";
     const double ratio = static_cast<double>(after.bottom - after.top) / (before.bottom - before.top);
-    EXPECT_NEAR(ratio, static_cast<double>(second) / first, 0.25 * second / first) << "the lines in the new font";
+    EXPECT_NEAR(ratio, static_cast<double>(laidOut) / first, 0.25 * laidOut / first) << "the lines in the new font";
 
     SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(first, first), reinterpret_cast<LPARAM>(&frame));
     Pump(100);
@@ -571,7 +577,9 @@ TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheWindowIsLaidOutAgainAndBackAsIt
     Calculate("2");
     HWND form = Win32Window(Form1);
     const int first = RunDpi();
-    const int second = first == 144 ? 96 : 144;
+    // Up from 100 %, down from any other: up, the window may not fit a small screen (1024 x 768
+    // at 150 %) and stay at the resolution it had.
+    const int second = first == 96 ? 144 : 96;
     const int laidOut = FittingDpi(second);
     RECT before;
     GetWindowRect(form, &before);
