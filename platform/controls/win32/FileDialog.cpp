@@ -108,9 +108,9 @@ void OfferFormat(HWND dialog, const Offer& offer, std::size_t format)
 {
     const std::wstring extension = ToWide(offer.formats[format].extension);
     SendMessageW(dialog, CDM_SETDEFEXT, 0, reinterpret_cast<LPARAM>(extension.c_str()));
-    std::array<wchar_t, MAX_PATH> spec{};
-    const LRESULT length = SendMessageW(dialog, CDM_GETSPEC, spec.size(), reinterpret_cast<LPARAM>(spec.data()));
-    std::string name = length > 1 ? FromWide(spec.data()) : std::string();
+    std::array<wchar_t, MAX_PATH> typed{};
+    const LRESULT length = SendMessageW(dialog, CDM_GETSPEC, typed.size(), reinterpret_cast<LPARAM>(typed.data()));
+    std::string name = length > 1 ? FromWide(typed.data()) : std::string();
     if (name.empty()) {
         name = WithFormatExtension(offer.baseName, offer.formats, format);
     } else if (FormatOfPath(name, offer.formats, offer.formats.size()) < offer.formats.size()) {
