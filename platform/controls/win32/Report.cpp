@@ -91,6 +91,8 @@ RECT PageArea(const Sheet& sheet)
 // same resolution, where the texts are laid out.
 void PaintPage(HDC dc, HDC measure, const TReportPicture& picture, RECT area)
 {
+    if (picture.width <= 0 || picture.height <= 0)
+        return;
     const int across = std::max(1, static_cast<int>((area.right - area.left) / picture.width));
     const int down = std::max(1, static_cast<int>((area.bottom - area.top) / picture.height));
     const int scale = std::min(across, down);
