@@ -10,6 +10,7 @@
 // system says its monitor's resolution changed (WM_DPICHANGED), and back as it was.
 
 #include "tests/wine/WindowTest.h"
+#include "tests/wine/ReportTest.h"
 
 #include "chart/Chart.h"
 #include "model/Curve.h"
@@ -332,6 +333,46 @@ TEST_F(Win32ScaleTest, TheChartIsEnlargedByWholePixelsAndNeverBlurred)
     ExpectChartSharp();
 }
 
+// The chart for a report, copied, is its picture at the whole scale nearest the window's (2 at
+// 150 %): each raster pixel a block of whole pixels, the texts drawn at that scale rather than
+// enlarged.
+TEST_F(Win32ScaleTest, TheChartForAReportIsCopiedAtTheWholeScaleNearestTheWindows)
+{
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    const ScopedSeparator separator(U',');
+    WineReport::Recorded recorded;
+    recorded.Calculate("2", "1", "2");
+    recorded.Calculate("0,5");
+    EXPECT_DOUBLE_EQ(Form1->ScreenScale(), ExpectedDpi() / 96.0);
+    const int scale = ReportScale(ExpectedDpi() / 96.0);
+    Form1->Image1->SetFocus();
+    Pump(20);
+    Press('C', false, true);
+    const std::optional<TRaster> copied = WineReport::ClipboardPicture();
+    ASSERT_TRUE(copied.has_value()) << "no bitmap on the clipboard";
+    const TReportPicture report = recorded.Picture();
+    ASSERT_EQ(copied->Width(), report.width * scale);
+    ASSERT_EQ(copied->Height(), report.height * scale);
+    const TRaster& chart = Form1->Image1->Raster();
+    for (int y = 0; y < chart.Height(); ++y)
+        for (int x = 0; x < chart.Width(); ++x)
+            for (int i = 0; i < scale * scale; ++i)
+                ASSERT_EQ(copied->Pixel((report.rasterLeft + x) * scale + i % scale, (report.rasterTop + y) * scale + i / scale),
+                          chart.Pixel(x, y))
+                    << "the chart's pixel " << x << ", " << y;
+    bool finerThanBlocks = scale == 1;
+    for (const TReportText& text : report.texts) {
+        SCOPED_TRACE(text.text);
+        const RECT line{text.left, text.top, text.left + 40, text.top + 13};
+        EXPECT_GT(WineReport::DarkPixels(*copied, line, scale), 10 * scale);
+        for (int y = line.top * scale; y + scale <= line.bottom * scale; y += scale)
+            for (int x = line.left * scale; x + scale <= line.right * scale && x + scale <= copied->Width(); x += scale)
+                for (int i = 0; i < scale * scale && !finerThanBlocks; ++i)
+                    finerThanBlocks = copied->Pixel(x + i % scale, y + i / scale) != copied->Pixel(x, y);
+    }
+    EXPECT_TRUE(finerThanBlocks) << "the texts are the layout's, enlarged";
+}
+
 // --- The readout over the chart -------------------------------------------------------------
 
 constexpr TColor CursorColour = 0x1F5FBF;
@@ -470,7 +511,9 @@ TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheReadoutsBoxIsPlacedAgainInTheNe
     ReadPointFortyFromTheKeyboard();
     HWND form = Win32Window(Form1);
     const int first = Win32Dpi(*Form1);
-    const int second = first == 144 ? 96 : 144;
+    // Up from 100 %, down from any other: up, the window may not fit a small screen (1024 x 768
+    // at 150 %) and stay at the resolution it had.
+    const int second = first == 96 ? 144 : 96;
     RECT frame;
     GetWindowRect(form, &frame);
     const RECT before = OnForm(ReadoutBox());
@@ -480,14 +523,18 @@ TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheReadoutsBoxIsPlacedAgainInTheNe
     const RECT suggested{frame.left, frame.top, frame.left + asked.cx, frame.top + asked.cy};
     SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(second, second), reinterpret_cast<LPARAM>(&suggested));
     Pump(100);
+    // Laid out at the new resolution, or at the largest quarter step below it where the window
+    // would not fit the monitor at that.
+    const int laidOut = Win32Dpi(*Form1);
+    ASSERT_NE(laidOut, first) << "the window was not laid out again";
     const RECT after = OnForm(ReadoutBox());
     const RECT picture = OnForm(Win32Window(Form1->Image1));
     RECT client;
     GetClientRect(form, &client);
     EXPECT_TRUE(Inside(after, client)) << Describe(after);
-    EXPECT_GT(after.left, picture.left + Scaled(160 + 5, second)) << "beside the cursor";
+    EXPECT_GT(after.left, picture.left + Scaled(160 + 5, laidOut)) << "beside the cursor";
     const double ratio = static_cast<double>(after.bottom - after.top) / (before.bottom - before.top);
-    EXPECT_NEAR(ratio, static_cast<double>(second) / first, 0.25 * second / first) << "the lines in the new font";
+    EXPECT_NEAR(ratio, static_cast<double>(laidOut) / first, 0.25 * laidOut / first) << "the lines in the new font";
 
     SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(first, first), reinterpret_cast<LPARAM>(&frame));
     Pump(100);
@@ -530,7 +577,9 @@ TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheWindowIsLaidOutAgainAndBackAsIt
     Calculate("2");
     HWND form = Win32Window(Form1);
     const int first = RunDpi();
-    const int second = first == 144 ? 96 : 144;
+    // Up from 100 %, down from any other: up, the window may not fit a small screen (1024 x 768
+    // at 150 %) and stay at the resolution it had.
+    const int second = first == 96 ? 144 : 96;
     const int laidOut = FittingDpi(second);
     RECT before;
     GetWindowRect(form, &before);

@@ -220,6 +220,8 @@ TRaster TForm::Snapshot(TBounds area) const
     return raster;
 }
 
+double TForm::ScreenScale() const { return static_cast<double>(m_native->dpi) / LayoutDpi; }
+
 void TForm::AddShortCut(TShortCut shortCut, TNotifyEvent onExecute)
 {
     m_native->shortCuts.push_back({shortCut, std::move(onExecute)});

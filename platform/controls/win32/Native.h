@@ -22,6 +22,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -163,7 +165,20 @@ bool DispatchWaiting();
 // the picture's raster as such a DIB (Picture.cpp).
 BITMAPINFO DibInfo(int width, int height);
 BITMAPINFO DibInfo(const TRaster& raster);
+// A raster on the clipboard as a DIB, handed over by `owner` (Clipboard.cpp); the picture's copy
+// command and key, which copy the program's own picture where it has one (TImage::OnCopy).
+void HandPictureToClipboard(HWND owner, const TRaster& raster);
 void CopyPictureToClipboard(const TImage& image);
+
+// The system's text for an error code (FileDialog.cpp); and a file written beside its place and
+// put there once whole, EFileError where it cannot be.
+std::string SystemMessage(DWORD error);
+void WriteFileWhole(const std::wstring& path, std::span<const std::uint8_t> contents);
+
+// Where a tool answers the print dialog in a person's place (Automation::PrintDialogAnswer): the
+// file the page's metafile is written to, or empty to cancel; nothing while a person answers
+// (Report.cpp).
+std::optional<std::string>& PrintAnswer();
 void ShowContextMenu(TControl& control, POINT screen);
 
 // The picture enlarged by whole screen pixels: the raster pixel a pixel of its window shows, and
