@@ -86,6 +86,37 @@ BENCHMARK(BM_CalculateCommandNewTimes);
 void BM_CalculateCommandRepeated(benchmark::State& state) { RunCommands(state, repeated); }
 BENCHMARK(BM_CalculateCommandRepeated);
 
+// The readout following the pointer over three curves: each move goes to the next point, so
+// that the readout's text, cursor, rings and box are new every time, and the event loop paints
+// them. Nothing is calculated again; it should cost no more than a calculation that draws the
+// next curve (BM_CalculateCommand).
+void BM_ReadoutMove(benchmark::State& state)
+{
+    TForm1* const form = Bench::ClearedWindow(state);
+    if (form == nullptr)
+        return;
+    Automation::BoxCatcher catcher;
+    for (const char* k : {"0.5", "1", "2"})
+        Command(*form, {k, "5", "5"});
+    // Points 20 ... 79, four pixels apart, and back: the box changes side half way along.
+    constexpr int first = 80;
+    constexpr int last = 316;
+    int x = first;
+    int step = 4;
+    for (auto _ : state) {
+        Automation::MovePointer(*form->Image1, TPoint{x, 100});
+        Automation::ProcessEvents();
+        if (x + step > last || x + step < first)
+            step = -step;
+        x += step;
+    }
+    if (!catcher.Boxes().empty() || Automation::ReadoutText(*form->Image1).empty())
+        state.SkipWithError("the pointer showed no readout");
+    Automation::MovePointer(*form->Image1, std::nullopt);
+    Automation::ProcessEvents();
+}
+BENCHMARK(BM_ReadoutMove);
+
 void BM_RepaintFloor(benchmark::State& state)
 {
     TForm1* const form = Bench::ClearedWindow(state);

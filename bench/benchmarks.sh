@@ -125,6 +125,8 @@ END {
     }
     fresh = nanoseconds("BM_CalculateCommand"); used = nanoseconds("BM_CalculateCommandAfterManyClicks")
     printf "| `BM_CalculateCommandAfterManyClicks` against `BM_CalculateCommand` | within 10 %% | %.2f × | %s |\n", used / fresh, verdict(used <= 1.1 * fresh && used >= fresh / 1.1)
+    move = nanoseconds("BM_ReadoutMove")
+    printf "| `BM_ReadoutMove`: the readout moved to the next point over three curves | `BM_CalculateCommand` | %s | %.2f × `BM_CalculateCommand`: %s |\n", figure("BM_ReadoutMove"), move / fresh, verdict(move <= fresh)
     printf "| `BM_RepaintFloor`: one repaint of the picture alone | | %s | 1 |\n", figure("BM_RepaintFloor")
     printf "| `BM_CalculateCommandLongText`: a mebibyte pasted into the k box, to its error box | | %s | the box holds %d characters |\n",
         figure("BM_CalculateCommandLongText"), value["BM_CalculateCommandLongText", "box_chars"]

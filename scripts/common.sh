@@ -59,10 +59,10 @@ window_locale=ru_RU.UTF-8
 # What the end-to-end tests and the start-up measurement run on: a virtual display and a window
 # manager in a D-Bus session of their own, xdotool to drive them, xclip to paste through the
 # clipboard, ImageMagick for screenshots,
-# a font for the toolkit's floor, and AT-SPI with its Python binding to read the window as a
-# screen reader does.
+# a font for the toolkit's floor, AT-SPI with its Python binding to read the window as a screen
+# reader does, and poppler's tools to read a printed page back.
 e2e_packages=(xvfb xauth openbox dbus-daemon xdotool xclip x11-utils wmctrl imagemagick fonts-dejavu-core
-              at-spi2-core python3-pyatspi)
+              at-spi2-core python3-pyatspi poppler-utils)
 
 # What building and checking the Debian package needs: dpkg-shlibdeps for its dependencies, file,
 # with which CPack finds the binaries to ask it about, and desktop-file-validate.

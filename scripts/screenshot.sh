@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Takes the pictures of the program's window that the README shows, as openbox frames it on a
 # private Xvfb display in a Russian locale: the window as it opens, with three curves, with the
-# tooltips of a locked box and of an axis value, and the chart as Ctrl+S saves it.
+# readout of a point, the tooltips of a locked box and of an axis value, and the chart as Ctrl+S
+# saves it.
 #
 # Usage: scripts/screenshot.sh [PROGRAM [DIRECTORY]]
 #   PROGRAM defaults to the built operator-reliability, DIRECTORY to docs/; the pictures are
-#   window.png, curves.png, tooltip-locked.png, tooltip-value.png and saved-chart.png.
+#   window.png, curves.png, readout.png, tooltip-locked.png, tooltip-value.png and saved-chart.png.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -44,6 +45,11 @@ done
 e2e_wait_steady app frame
 e2e_screenshot app "$E2E_DIR/curves.png" frame
 
+# The readout of the point under the pointer, t = 40 (x = 160 of the chart at 242, 34).
+timeout 5 xdotool mousemove --window "$(e2e_window app)" 402 150 || e2e_fail "moving the pointer failed"
+sleep 1
+e2e_screenshot app "$E2E_DIR/readout.png" frame
+
 # A tooltip is a window of its own, below the pointer: the window with room under it.
 tooltip_shot() {
     timeout 5 xdotool mousemove --window "$(e2e_window app)" "$1" "$2" || e2e_fail "moving the pointer failed"
@@ -79,7 +85,7 @@ tooltip_shot 665 246 "$E2E_DIR/tooltip-value.png"
 e2e_click_close_box app
 e2e_expect_exit app 0
 e2e_expect_quiet app err
-pictures=(window.png curves.png tooltip-locked.png tooltip-value.png saved-chart.png)
+pictures=(window.png curves.png readout.png tooltip-locked.png tooltip-value.png saved-chart.png)
 for picture in "${pictures[@]}"; do
     cp "$E2E_DIR/$picture" "$output/"
 done

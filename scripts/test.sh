@@ -2,9 +2,25 @@
 # Builds everything and runs every test: the suite; the layers below the window with the
 # software extended type on x86, cross-built for aarch64 and for WebAssembly, and the driver's
 # answers of all four compared byte for byte; the suite again under the sanitizers; each fuzz
-# target for a bounded time on its seed corpus; and the Windows edition under Wine.
+# target for a bounded time on its seed corpus; the Windows edition under Wine; and the web
+# edition in three browsers.
+#
+#   scripts/test.sh         everything, as CI runs it
+#   scripts/test.sh quick   the inner loop: the Linux edition's tree (build/) alone, built and its
+#                           tests run, the end-to-end tests under Xvfb included
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+case "${1:-}" in
+    "") ;;
+    quick)
+        ensure_packages "${build_packages[@]}" "${window_packages[@]}" "${e2e_packages[@]}" "${package_packages[@]}" \
+            "${numeric_test_packages[@]}"
+        ensure_locale "$window_locale"
+        build_project
+        exec ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" ;;
+    *) echo "Usage: scripts/test.sh [quick]" >&2; exit 2 ;;
+esac
 
 ensure_packages "${build_packages[@]}" "${window_packages[@]}" "${e2e_packages[@]}" "${package_packages[@]}" \
     "${fuzz_packages[@]}" "${numeric_test_packages[@]}"
@@ -40,9 +56,4 @@ ctest --test-dir "$fuzz_dir" --output-on-failure -j "$(nproc)"
 
 # The web edition: the site built with Emscripten, then its tests in headless Chromium, headless
 # Firefox ESR and WebKitGTK.
-ensure_packages "${web_packages[@]}" "${web_test_packages[@]}"
-ensure_locale "$window_locale"
-ensure_node
-build_web
-install_web_test_packages
-run_web_tests
+"$project_root/scripts/web.sh" test

@@ -2,18 +2,18 @@
 
 // The main window: built from MainWindowLayout, with a reference to each control under its
 // name and the published handlers that the layout binds to the three buttons. The handlers
-// only move values between the controls, the model and the chart, and keep the chart's
-// description for a screen reader and the tooltips in step; no handler catches a failure,
-// which ends the command where it arises and goes to the application's report. Two commands
-// take results out for a report, from the keyboard and the chart's context menu.
+// only move values between the controls, the model and the chart, and keep the record of the
+// listed curves, the chart's description for a screen reader and the tooltips in step; no
+// handler catches a failure, which ends the command where it arises and goes to the
+// application's report. Two commands take results out for a report, from the keyboard and the
+// chart's context menu. The chart's readout follows the pointer, a finger or the arrow keys.
 
 #include "platform/controls/Forms.h"
-#include "ui/ChartDescription.h"
+#include "platform/controls/Report.h"
+#include "ui/CurveRecord.h"
 
-#include "model/Curve.h"
-
-#include <array>
 #include <cstdint>
+#include <string>
 
 // The curves drawn since the last clear, modulo 3: it picks the next curve's colour.
 extern std::int32_t CurveCounter;
@@ -71,24 +71,48 @@ public:
     // Exit: closes the window, as its close box does.
     void Button3Click();
 
-    // The table of the last curve drawn on the clipboard, as a spreadsheet takes it; nothing
-    // before a curve or after a clear.
+    // The listed curves' table on the clipboard, as a spreadsheet takes it; nothing before a
+    // curve or after a clear.
     void CopyValuesTable();
-    // The chart with its axis texts, as the window shows them, saved as a PNG file where the
-    // user chooses.
+    // The chart for a report (ChartReport), saved where the user chooses as a PNG file of its
+    // pixels at the screen's scale or as an SVG file; copied as a picture; printed.
     void SavePicture();
+    void SaveSvg();
+    void CopyPicture();
+    void PrintPicture();
+
+    // The chart's readout from the keyboard: the chart takes the focus from wherever it is.
+    void ReadChartFromKeyboard();
 
 private:
-    // What a screen reader says of the chart, and its tooltip.
-    void DescribeChart(const std::string& description);
+    TReportPicture Report() const;
 
-    // What the chart's description tells of the curves since the last clear: how many, and the
-    // last ones in a ring, so that a click costs the same however many came before.
-    std::uint64_t m_curvesDrawn = 0;
-    std::array<DrawnCurve, DescribedCurveCount> m_lastCurves{};
-    // The table of the last curve drawn since the last clear, for copying.
-    std::array<CurvePoint, CurvePointCount> m_drawnTable{};
-    bool m_hasDrawnTable = false;
+    // What a screen reader says of the chart, and its tooltip while there is no readout.
+    void DescribeChart(std::string description);
+
+    // The readout: at point t, shown or taken away; the keys, the pointer and the focus that
+    // move it.
+    void ShowReadout(int t, TAnnouncement announcement);
+    void HideReadout();
+    void PointerMoved(TPoint at);
+    void PointerLeft();
+    void ChartEntered(TControl* previous);
+    void ChartLeft();
+    bool ChartKey(TPictureKey key);
+
+    // The last curves since the clear, with their tables and vertices: the readout, the copied
+    // table and the description read them. Its tables are allocated once, with the window.
+    CurveRecord m_record;
+    std::string m_description;
+    // The readout's point, kept while it is hidden so that the keys start where it last stood; 0
+    // before the first. Whether it is shown, and whether the pointer is over the chart.
+    int m_readoutPoint = 0;
+    bool m_readoutShown = false;
+    bool m_pointerOver = false;
+    int m_pointerX = 0;  // the raster's column under the pointer, while it is over the chart
+    TReadout m_readout;
+    // Where the focus was before the chart took it: Escape gives it back, and Tab goes on from there.
+    TControl* m_returnFocus = nullptr;
 };
 
 // The main window: null until it is created, set before its constructor runs, and null again

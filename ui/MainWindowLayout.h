@@ -9,7 +9,3 @@ inline constexpr int MainWindowControlCount = 40;
 
 extern const TFormDescription MainWindowLayout;
 
-// The chart with its texts around it, as a picture for a report: the U axis's ticks and title
-// from x = 224 and y = 14, the four axis values under it down to y = 253, and the t axis's
-// title, to the window's right edge.
-inline constexpr TBounds ChartWithAxisTexts{224, 14, 707 - 224, 256 - 14};

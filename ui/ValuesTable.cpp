@@ -1,24 +1,53 @@
 #include "ui/ValuesTable.h"
 
+#include "ui/ChartReadout.h"
+
 #include "platform/numeric/Conversions.h"
 
 #include <string_view>
 
 namespace {
 
-constexpr std::string_view Header = "t\tt/(t1+t2)\tU\n";
+std::string_view WithoutSpaces(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void AppendNumber(std::string& text, double value) { text += FloatToStrF(value, ffGeneral, WindowNumberDigits); }
 
 } // namespace
 
-std::string ValuesTable(std::span<const CurvePoint, CurvePointCount> points)
+std::string ValuesTable(const CurveRecord& record)
 {
-    std::string text(Header);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        text += std::to_string(i + 1);
+    if (record.Empty())
+        return {};
+    std::string text = "t1 = ";
+    text += WithoutSpaces(record.T1Text());
+    text += "\tt2 = ";
+    text += WithoutSpaces(record.T2Text());
+    if (record.EarlierCount() > 0) {
         text += '\t';
-        text += FloatToStrF(points[i].X, ffGeneral, WindowNumberDigits);
+        text += EarlierCurvesText(record.EarlierCount());
+    }
+    text += "\nt\tt/(t1+t2)";
+    for (std::size_t i = 0; i < record.ListedCount(); ++i) {
+        text += "\tU (k = ";
+        AppendNumber(text, record.Listed(i).k);
+        text += ')';
+    }
+    text += '\n';
+    const ListedCurve& newest = record.Newest();
+    for (std::size_t point = 0; point < newest.table.size(); ++point) {
+        text += std::to_string(point + 1);
         text += '\t';
-        text += FloatToStrF(points[i].U, ffGeneral, WindowNumberDigits);
+        AppendNumber(text, newest.table[point].X);
+        for (std::size_t i = 0; i < record.ListedCount(); ++i) {
+            text += '\t';
+            AppendNumber(text, record.Listed(i).table[point].U);
+        }
         text += '\n';
     }
     return text;

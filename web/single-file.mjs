@@ -35,6 +35,7 @@ export function singleFile(siteDirectory) {
   const read = (name) => readFileSync(path.join(siteDirectory, name));
   const style = inline(read('style.css').toString('utf8'), 'style', 'style.css');
   const narrow = inline(read('narrow.css').toString('utf8'), 'style', 'narrow.css');
+  const print = inline(read('print.css').toString('utf8'), 'style', 'print.css');
   const page = inline(read('page.js').toString('utf8'), 'script', 'page.js');
   const program = inline(read('operator-reliability.js').toString('utf8'), 'script', 'operator-reliability.js');
   const wasm = read('operator-reliability.wasm').toString('base64');
@@ -43,7 +44,7 @@ export function singleFile(siteDirectory) {
   const policy = [
     "default-src 'none'",
     `script-src ${hash(page)} ${hash(program)} 'wasm-unsafe-eval'`,
-    `style-src ${hash(style)} ${hash(narrow)}`,
+    `style-src ${hash(style)} ${hash(narrow)} ${hash(print)}`,
     'img-src data:',
     "base-uri 'none'",
     "form-action 'none'",
@@ -60,6 +61,7 @@ export function singleFile(siteDirectory) {
   html = replaceOnce(html, /<link rel="manifest"[^>]*>\n/, '');
   html = replaceOnce(html, /<link rel="stylesheet" href="style\.css">/, `<style>${style}</style>`);
   html = replaceOnce(html, /<link rel="stylesheet" href="narrow\.css">/, `<style>${narrow}</style>`);
+  html = replaceOnce(html, /<link rel="stylesheet" href="print\.css">/, `<style>${print}</style>`);
   html = replaceOnce(html, /<!-- page\.js first:[^>]*-->\n/, '');
   // The data block first, so that page.js finds the program when it runs.
   html = replaceOnce(html, /<script src="page\.js" defer><\/script>/,

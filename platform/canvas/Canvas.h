@@ -1,6 +1,6 @@
 #pragma once
 
-// A 24-bit RGB raster and the canvas that draws on it: a pen for lines, a brush for fills.
+// A 32-bit RGB raster and the canvas that draws on it: a pen for lines, a brush for fills.
 // Plain C++: it knows no window and no toolkit. A picture control shows the raster and learns
 // of changes through the canvas's change hook; the canvas itself never repaints anything.
 
@@ -31,6 +31,9 @@ public:
     // The words of the rows from the top; each word's top byte is 0xFF.
     const std::uint32_t* Words() const noexcept { return m_pixels.data(); }
     const std::uint8_t* Bits() const noexcept { return reinterpret_cast<const std::uint8_t*>(m_pixels.data()); }
+    // For drawing that the canvas cannot do (a toolkit's text), which must keep each word's top
+    // byte 0xFF.
+    std::uint32_t* Words() noexcept { return m_pixels.data(); }
 
     // Precondition: the point lies inside the raster.
     TColor Pixel(int x, int y) const noexcept;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +84,7 @@ private:
 // goes through these, each done the way the toolkit does it for a person or a screen reader.
 
 // A key as a person presses it on the keyboard, with Ctrl and Shift as given.
-enum class Key { Tab, Enter, Space, Escape, KeypadDecimal, Letter };
+enum class Key { Tab, Enter, Space, Escape, KeypadDecimal, Left, Right, Home, End, PageUp, PageDown, Letter };
 struct Keystroke {
     Key key;
     char letter = 0;  // for Key::Letter: "A" ... "Z"
@@ -109,8 +110,18 @@ struct AccessibleView {
     bool announced = false;   // false: passed over, as an ornament or a blank caption is
     std::string name;         // its prompt's caption, its own caption, or its row's name for it
     std::string description;  // what is said besides the name; empty for nothing
+    std::string value;        // a picture's readout, lines ended by "\n"; empty for none
 };
 AccessibleView Accessible(const TControl& control);
+
+// The pointer moved over pixel `at` of the picture's raster, as a mouse moves there, through the
+// toolkit's own dispatch; without a point, moved off the picture. What it sets off is done
+// before it returns.
+void MovePointer(TImage& image, std::optional<TPoint> at);
+
+// What the picture's readout shows on the screen, read from what the toolkit shows: its lines
+// ended by "\n" but the last; empty where it shows none.
+std::string ReadoutText(const TImage& image);
 
 // A label's or a button's size on the screen and the least size that shows its whole text as the
 // control lays it out there (a wrapping label at its own width), both in device pixels at the
@@ -143,6 +154,27 @@ public:
 private:
     std::string m_path;
     std::vector<std::string> m_offered;
+    std::unique_ptr<Native> m_native;
+};
+
+// While it lives, answers every print dialog the application opens as a person would: by printing
+// to the file `path`, or cancelled where `path` is empty. What the file holds is the backend's
+// own printer's output: on Qt a PDF; on Win32 an enhanced metafile of the page at 600 dpi, drawn
+// by the function that draws the printer's page.
+class PrintDialogAnswer {
+public:
+    explicit PrintDialogAnswer(std::string path);
+    ~PrintDialogAnswer();
+    PrintDialogAnswer(const PrintDialogAnswer&) = delete;
+    PrintDialogAnswer& operator=(const PrintDialogAnswer&) = delete;
+
+    const std::string& Path() const noexcept { return m_path; }
+
+    struct Native;
+    Native& GetNative() const noexcept { return *m_native; }
+
+private:
+    std::string m_path;
     std::unique_ptr<Native> m_native;
 };
 

@@ -12,6 +12,8 @@
 
 #include "platform/canvas/Canvas.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -121,6 +123,28 @@ public:
     TNotifyEvent OnClick;
 };
 
+// The keys a picture with the focus passes to its program: moving along the chart, and leaving
+// it. Any other key goes on as the toolkit takes it.
+enum class TPictureKey { Left, Right, Home, End, PageUp, PageDown, Escape, Tab, ShiftTab };
+
+// Whether a screen reader is told of a change now, or only finds it when it next asks.
+enum class TAnnouncement { Quiet, Announce };
+
+// What a picture shows over its raster for a moment, never in it: a thin vertical cursor over
+// one column, a ring on each of a few points, and lines of text in a box beside the cursor.
+// Coordinates are the raster's pixels.
+struct TReadoutMark {
+    TPoint centre;  // in pixel edges: (x + 1, y + 1) is the middle of the 2 x 2 pen at (x, y)
+    TColor colour;
+};
+struct TReadout {
+    static constexpr std::size_t MaxMarks = 3;
+    int cursorX = 0;  // the column the cursor covers
+    std::array<TReadoutMark, MaxMarks> marks{};
+    std::size_t markCount = 0;
+    std::string text;  // lines separated by "\n"
+};
+
 // The raster a picture owns and the canvas on it: a base of the picture, so that they exist
 // before its toolkit's part is made, which shows the raster from the start.
 class TPictureRaster {
@@ -136,7 +160,12 @@ protected:
 // shows each as a sharp block) and repaints after the canvas changes it, at the next paint of
 // the event loop: never inside the drawing call. Its context menu copies the raster to the
 // clipboard as a picture, pixel for pixel, and holds the commands added to it. A screen reader
-// sees it as a graphic, with the name and description the form gives it.
+// sees it as a graphic, with the name and description the form gives it, and the readout's text
+// as its value.
+//
+// It tells its program where the pointer is over it (a mouse moving, a finger dragged along it),
+// when the pointer leaves, when it takes and loses the focus, and the keys of TPictureKey while
+// it has the focus. Each goes through CallHandler; an event without a handler is ignored.
 class TImage final : private TPictureRaster, public TControl {
 public:
     TImage(TForm& owner, const TControlDescription& row);
@@ -148,6 +177,25 @@ public:
     // A command of the picture's context menu, after the copy command; the short cut is shown
     // beside it (the form decides where the short cut itself works: TForm::AddShortCut).
     void AddMenuCommand(std::string_view caption, std::optional<TShortCut> shortCut, TNotifyEvent onExecute);
+
+    // Shows the readout over the raster in place of the one shown, at the next paint; its text
+    // becomes the picture's value for a screen reader, read out now where `announcement` says.
+    // Only the picture's area is painted again. HideReadout takes it away.
+    void ShowReadout(const TReadout& readout, TAnnouncement announcement);
+    void HideReadout();
+
+    // What the copy command and the copy key over the picture copy, where the program sets it:
+    // a picture of its own instead of the bare raster.
+    TNotifyEvent OnCopy;
+
+    // The pointer over raster pixel (x, y).
+    std::function<void(TPoint)> OnPointerMove;
+    TNotifyEvent OnPointerLeave;
+    // The focus arrived, from `previous` (null where it came from outside the form's controls).
+    std::function<void(TControl* previous)> OnEnter;
+    TNotifyEvent OnExit;
+    // A key of TPictureKey while the picture has the focus; true where the program took it.
+    std::function<bool(TPictureKey)> OnKey;
 
 private:
     // The backend's part, made once the raster exists: it shows the raster and, after

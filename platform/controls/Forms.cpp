@@ -84,13 +84,31 @@ TForm::TForm(const TFormDescription& description)
 
     // Not the ranges algorithms: Emscripten's C++ library has neither of the two used here.
     std::stable_sort(tabStops.begin(), tabStops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<TControl*> cycle;
     for (const auto& stop : tabStops)
-        cycle.push_back(stop.second);
-    SetTabOrder(cycle);
+        m_tabCycle.push_back(stop.second);
+    SetTabOrder(m_tabCycle);
 }
 
 TForm::~TForm() = default;
+
+void TForm::SelectNext(const TControl* from, bool forward)
+{
+    const auto count = static_cast<std::ptrdiff_t>(m_tabCycle.size());
+    if (count == 0)
+        return;
+    const auto found = std::find(m_tabCycle.begin(), m_tabCycle.end(), from);
+    // From outside the cycle, Tab starts at its first control and Shift+Tab at its last.
+    std::ptrdiff_t at = found != m_tabCycle.end() ? found - m_tabCycle.begin() : (forward ? -1 : count);
+    for (std::ptrdiff_t step = 0; step < count; ++step) {
+        at = ((forward ? at + 1 : at - 1) % count + count) % count;
+        TControl* next = m_tabCycle[static_cast<std::size_t>(at)];
+        const auto* box = dynamic_cast<const TEdit*>(next);
+        if (box != nullptr && !box->Enabled())
+            continue;
+        next->SetFocus();
+        return;
+    }
+}
 
 TControl* TForm::ActiveControl() const
 {

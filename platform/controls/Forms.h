@@ -11,7 +11,9 @@
 // and the loop goes on with the next event. Nothing here catches any other kind of exception.
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/Conventions.h"
 #include "platform/controls/ErrorReport.h"
+#include "platform/controls/Report.h"
 #include "platform/numeric/Exceptions.h"
 
 #include <cassert>
@@ -111,6 +113,13 @@ public:
     // The controls in the order of their rows.
     std::span<const std::unique_ptr<TControl>> Controls() const noexcept { return m_controls; }
 
+    // Moves the focus to the control after `from` in the Tab cycle (before it, backwards),
+    // passing over locked boxes and wrapping round, as Tab does there; from the first of the
+    // cycle where `from` is not in it. Nothing where no control of the cycle can take it.
+    void SelectNext(const TControl* from, bool forward);
+    // The first control of the Tab cycle, where the focus goes at start; null without one.
+    TControl* FirstInTabCycle() const noexcept { return m_tabCycle.empty() ? nullptr : m_tabCycle.front(); }
+
     // Runs onExecute when the short cut is pressed anywhere in the window, whichever control has
     // the focus.
     void AddShortCut(TShortCut shortCut, TNotifyEvent onExecute);
@@ -118,6 +127,13 @@ public:
     // The part `area` of the client area as the window shows it now, every control painted, in
     // the screen's pixels (twice the size on a screen scaled by 2).
     TRaster Snapshot(TBounds area) const;
+    // The device pixels a layout pixel of the window takes on the screen it is on: 1.5 at 150 %.
+    double ScreenScale() const;
+
+    // What the system's own print command prints of the window where it has one beside the
+    // program's (a page in a browser): the program's picture for a report, composed when asked.
+    void SetPrintSource(std::function<TReportPicture()> source) { m_printSource = std::move(source); }
+    const std::function<TReportPicture()>& PrintSource() const noexcept { return m_printSource; }
 
     // The toolkit's part. Only the backend knows what it holds.
     struct Native;
@@ -176,6 +192,8 @@ private:
     NativePointer m_native;  // declared first: the controls go before their window
     std::vector<std::unique_ptr<TControl>> m_controls;
     std::vector<std::string> m_onClick;  // the handler each row names, by row
+    std::vector<TControl*> m_tabCycle;
+    std::function<TReportPicture()> m_printSource;
 };
 
 class TApplication {
@@ -291,6 +309,8 @@ void CallHandler(const TNotifyEvent& handler) noexcept;
 
 // Puts text on the clipboard, as the system's copy does.
 void SetClipboardText(std::string_view text);
+// Puts a picture on the clipboard, pixel for pixel, as the system's copy of a picture does.
+void SetClipboardPicture(const TRaster& picture);
 
 // A file the program could not write; the message names it and says why.
 class EFileError : public Exception {
@@ -300,8 +320,30 @@ public:
     const char* Language() const noexcept override { return "ru"; }
 };
 
-// Asks the user where to save a file, in the toolkit's own dialog, `suggestedName` offered, and
-// writes `contents` there, whole or not at all: an existing file is replaced only once the new
-// one is complete. False when the user cancels; EFileError when the file cannot be written. A
-// page that cannot reach the user's files offers the contents as a download instead.
-bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> contents);
+// Asks the user where to save a file, in the toolkit's own dialog, offering `formats` (the first
+// chosen at first) and `baseName` with the chosen format's extension («График.png», and
+// «График.svg» once SVG is chosen), and writes there, whole or not at all, what `contents` gives
+// for the format of the path chosen (FormatOfPath): an existing file is replaced only once the
+// new one is complete. False when the user cancels; EFileError when the file cannot be written.
+// A page that cannot reach the user's files offers the contents of its first format as a
+// download instead (a tool's answer in the dialog's place, the format of the answer's path).
+using TFileContents = std::function<std::vector<std::uint8_t>(std::size_t format)>;
+bool SaveFileAs(std::string_view baseName, std::span<const TFileFormat> formats, const TFileContents& contents);
+// Whether the save dialog lets the user choose among formats; where it cannot (a page's
+// download), a program offers each format by a command of its own.
+bool SaveDialogChoosesFormat() noexcept;
+
+// Printing that could not be done, such as where no printer is installed; the message says why.
+class EPrintError : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EPrintError"; }
+    const char* Language() const noexcept override { return "ru"; }
+};
+
+// Prints the picture on one page, through the system's print dialog: scaled to the page's width
+// at the printer's resolution, the raster by whole device pixels, never smoothed, the bars and
+// texts as the printer draws them; no control of the window. False when the user cancels;
+// EPrintError (PrintUnavailableMessage) where the system has no printer and its own dialog
+// says nothing of it.
+bool PrintReportPicture(const TReportPicture& picture);

@@ -8,3 +8,4 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/Placement.h"
 #include "platform/controls/Readability.h"
+#include "platform/controls/Report.h"

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -33,6 +35,27 @@ TEST(CurveVertex, EveryPointMatchesTheReference)
             EXPECT_TRUE(Raises<EInvalidOp>([=] { CurveVertex(mapped + 1); }, invalidOp));
         }
     }
+}
+
+// What PlotCurve joins, read without drawing: the reference's vertices, as many as its plot reaches.
+TEST(CurveVertices, AreThePlotsVerticesUpToWhereItStops)
+{
+    for (const auto& curve : referenceCurves) {
+        SCOPED_TRACE(curve.name);
+        CalculateCurve(curve.k, curve.t1, curve.t2);
+        std::array<TPoint, CurvePointCount> vertices{};
+        const int plotted = CurveVertices(CurveTable, vertices);
+        ASSERT_EQ(plotted, static_cast<int>(curve.x.size()));
+        for (std::size_t i = 0; i < curve.x.size(); ++i)
+            EXPECT_TRUE(IsVertex(vertices[i], {curve.x[i], curve.y[i]})) << "t = " << i + 1;
+    }
+}
+
+TEST(CurveVertices, NoneForATableNeverCalculated)
+{
+    const std::array<CurvePoint, CurvePointCount> zeros{};
+    std::array<TPoint, CurvePointCount> vertices{};
+    EXPECT_EQ(CurveVertices(zeros, vertices), 0);
 }
 
 // The same vertices with the arithmetic that decides them.
@@ -100,6 +123,9 @@ TEST(ChartPoint, TruncatesTowardZeroAndFailsBeyondThirtyTwoBits)
         {"height 2^31", 10737418.2425, 0, 1, {}, Failure::InvalidOp},
         {"a table never calculated has no scale", 0, 0, 0, {}, Failure::ZeroDivide},
         {"the height fails before the scale", 1e10, 0, 0, {}, Failure::InvalidOp},
+        // An infinite lastX makes the scale 0, and 0 x infinity has no value.
+        {"zero times an infinite X", 0, HUGE_VAL, HUGE_VAL, {}, Failure::InvalidOp},
+        {"an infinite U", -HUGE_VAL, 0, 1, {}, Failure::InvalidOp},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

@@ -42,6 +42,49 @@ TEST(IsAnnounced, PassesOverOrnamentsAndBlankCaptions)
         EXPECT_EQ(IsAnnounced(row.decorative, row.caption), row.announced) << row.name;
 }
 
+// The chart of the main window at (242, 34), 401 x 201, in its 707 x 424 client area.
+TEST(ReadoutBoxBounds, StandsBesideTheCursorInsideThePictureWhereItCan)
+{
+    constexpr TBounds picture{242, 34, 401, 201};
+    struct Row {
+        const char* name;
+        int cursorX;
+        int width;
+        int height;
+        TBounds expected;
+    };
+    const Row rows[] = {
+        // 242 + 20 + 1 + 8 = 271.
+        {"right of the cursor", 20, 200, 70, {271, 42, 200, 70}},
+        // 271 + 200 = 471 is the last place it fits: 642 - 171 ... the picture ends at 643.
+        {"right, as far as the picture's edge", 163, 200, 70, {414, 42, 200, 70}},
+        // 242 + 164 + 9 + 200 = 615 ... one too many: 242 + 250 - 8 - 200 = 284.
+        {"left of the cursor near the right edge", 250, 200, 70, {284, 42, 200, 70}},
+        {"left at the picture's last column", 400, 200, 70, {434, 42, 200, 70}},
+        // 300 wide fits on neither side of x = 100 in the picture, on its right in the window.
+        {"wider than the picture allows", 100, 300, 70, {351, 42, 300, 70}},
+        // Under the chart, which ends at y = 235, centred on the cursor at x = 442 where it can be.
+        {"wider than either side of the window: under the chart", 200, 500, 70, {192, 243, 500, 70}},
+        {"under the chart, as far right as the window lets it", 390, 650, 70, {57, 243, 650, 70}},
+        // Taller than the picture below its top gap: the client area, still beside the cursor.
+        {"taller than the picture", 20, 200, 300, {271, 42, 200, 300}},
+        {"taller than the window below the gap", 20, 200, 400, {271, 24, 200, 400}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ReadoutBoxBounds(picture, row.cursorX, row.width, row.height, 707, 424), row.expected) << row.name;
+}
+
+// A phone's narrow window, 360 wide, the chart across it from x = 0 at y = 100: a box of 300 fits
+// on neither side of a cursor in the middle, so it stands under the chart, or over it where the
+// window ends below the chart; where neither has room, against the edge with more room.
+TEST(ReadoutBoxBounds, StandsUnderOrOverThePictureOnANarrowScreen)
+{
+    constexpr TBounds picture{0, 100, 360, 180};
+    EXPECT_EQ(ReadoutBoxBounds(picture, 180, 300, 80, 360, 700), (TBounds{30, 288, 300, 80}));
+    EXPECT_EQ(ReadoutBoxBounds(picture, 180, 300, 80, 360, 300), (TBounds{30, 12, 300, 80}));
+    EXPECT_EQ(ReadoutBoxBounds(picture, 170, 300, 95, 360, 290), (TBounds{60, 108, 300, 95}));
+}
+
 TEST(SaveFailedMessage, NamesTheFileAndTheReason)
 {
     EXPECT_EQ(SaveFailedMessage("/home/u/График.png", "Permission denied"),

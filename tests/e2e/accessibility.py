@@ -42,7 +42,7 @@ AXIS_VALUES = {
     "Значение t/(t1 + t2) при t = 75": "7,5",
     "Значение t/(t1 + t2) при t = 100": "10",
 }
-DESCRIPTION = "Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 2. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10."
+DESCRIPTION = "Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 2. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10. Значения в точках: Ctrl+G, затем стрелки."
 
 # An action's name is only bound under its old name, which warns; the replacement is not
 # bound, and the localized name depends on the program's translation.
@@ -142,7 +142,7 @@ def check(pid):
     for description in AXIS_VALUES:
         if description in by_description:
             fail(f"the blank axis value described as {description!r} is read out before a calculation")
-    if chart.get_description() != "Сетка без кривых.":
+    if chart.get_description() != "Сетка без кривых. Значения в точках: Ctrl+G, затем стрелки.":
         fail(f"the chart at start is described as {chart.get_description()!r}")
 
     for name, text in BOXES.items():

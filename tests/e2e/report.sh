@@ -53,10 +53,11 @@ press "$calculate"
 e2e_wait_steady app
 e2e_key ctrl+shift+c
 e2e_wait_for 10 "the table on the clipboard" clipboard_to "$E2E_DIR/table.tsv"
-e2e_expect_equal "the table's rows, with the header" 101 "$(wc -l <"$E2E_DIR/table.tsv")"
-e2e_expect_equal "the header" "$(printf 't\tt/(t1+t2)\tU')" "$(sed -n 1p "$E2E_DIR/table.tsv")"
-e2e_expect_equal "the row of t = 20" "$(printf '20\t2\t0,864664716763387')" "$(sed -n 21p "$E2E_DIR/table.tsv")"
-e2e_expect_equal "the row of t = 100" "$(printf '100\t10\t0,99999998477002')" "$(sed -n 101p "$E2E_DIR/table.tsv")"
+e2e_expect_equal "the table's rows, with the times and the header" 102 "$(wc -l <"$E2E_DIR/table.tsv")"
+e2e_expect_equal "the times" "$(printf 't1 = 5\tt2 = 5')" "$(sed -n 1p "$E2E_DIR/table.tsv")"
+e2e_expect_equal "the header" "$(printf 't\tt/(t1+t2)\tU (k = 2)')" "$(sed -n 2p "$E2E_DIR/table.tsv")"
+e2e_expect_equal "the row of t = 20" "$(printf '20\t2\t0,864664716763387')" "$(sed -n 22p "$E2E_DIR/table.tsv")"
+e2e_expect_equal "the row of t = 100" "$(printf '100\t10\t0,99999998477002')" "$(sed -n 102p "$E2E_DIR/table.tsv")"
 
 # «Очистить», then k, t1 and t2 typed with Tab between them and no click: the first lands in the
 # k box. k = 7,5 with t1 = t2 = 5 makes point 20 U = 1 - e^-7.5 = 0.99944...; typed from t1 on,
@@ -74,7 +75,7 @@ printf 'placeholder' >"$E2E_DIR/placeholder"
 timeout 10 xclip -selection clipboard -i "$E2E_DIR/placeholder" </dev/null
 e2e_key ctrl+shift+c
 e2e_wait_for 10 "the second table on the clipboard" clipboard_to "$E2E_DIR/after-clear.tsv"
-row=$(sed -n 21p "$E2E_DIR/after-clear.tsv")
+row=$(sed -n 22p "$E2E_DIR/after-clear.tsv")
 [[ $row == "$(printf '20	2	0,99944')"* ]] ||
     e2e_fail "after the clear, k typed first: the row of t = 20 reads '$row'"
 

@@ -263,8 +263,10 @@ def number(word):
 
 
 def main():
-    script = open(sys.argv[1], encoding="utf-8").read().split("\n")[:-1]
-    answers = open(sys.argv[2], encoding="utf-8").read().split("\n")[:-1]
+    script = [line for line in open(sys.argv[1], encoding="utf-8").read().split("\n")[:-1] if line and not line.startswith("#")]
+    # The transcript's answers: all but its commands ("> ...") and the script's comments.
+    transcript = open(sys.argv[2], encoding="utf-8").read().split("\n")[:-1]
+    answers = [line for line in transcript if not line.startswith("> ") and not line.startswith("#") and line]
     program, position, differences, checked = Program(), 0, 0, 0
     for line in script:
         command, _, argument = line.partition(" ")

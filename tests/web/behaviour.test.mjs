@@ -1,18 +1,19 @@
 // The behaviour suite on the web: every golden script of tests/behaviour/, and those of
 // tests/driver/ that open the window, fed line by line to the driver on its test page
-// (build-web/driver/, the web backend), its answers against the script's .expected file, the
-// same as the Linux driver's, byte for byte but for the numbers of `extent`, which measure text
-// in the browser's fonts. The browser speaks Russian where the
+// (build-web/driver/, the web backend), its transcript (each command, then its answer, as the
+// driver writes it) against the script's .expected file, the same as the Linux driver's, byte
+// for byte but for the numbers of `extent`, which measure text in the browser's fonts. The browser speaks Russian where the
 // script's .env sets LANG or LC_ALL to ru_RU.UTF-8 (a decimal comma), English otherwise. Each
 // script runs in a browser of its own, whose clipboard starts empty, as a new session's does.
 //
-// What only the browser can do, this file does for the page: the keys, through Chromium's input
-// as from a keyboard, and what the accessibility tree says of an element.
+// What only the browser can do, this file does for the page: the keys and the mouse, through
+// Chromium's input as from a keyboard and a mouse, what the accessibility tree says of an
+// element, and the page printed, as Chromium prints it to a PDF file.
 //
 //   OPERATOR_RELIABILITY_DRIVER_HOST   the driver's page (default build-web/driver)
 //   OPERATOR_RELIABILITY_BEHAVIOUR     one folder of golden scripts to run instead, all of them
-//   OPERATOR_RELIABILITY_ANSWERS       a folder to write each script's answers on the web into,
-//                                      as NAME.web-answers, to compare them by hand
+//   OPERATOR_RELIABILITY_ANSWERS       a folder to write each script's transcript on the web
+//                                      into, as NAME.web-transcript, to compare it by hand
 
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
@@ -87,23 +88,35 @@ async function press(page, code, control, shift) {
     await page.keyboard.up(modifier);
 }
 
-// Each command's answer against the expected lines it stands for, in order.
-function compare(commands, answers, expected) {
+// A transcript's lines in the blocks of its script's lines: a command ("> ...") with the answer
+// after it, or a comment or an empty line alone.
+function blocks(transcript) {
+  const found = [];
+  for (const line of transcript) {
+    if (line.startsWith('> ') || line === '' || line.startsWith('#') || found.length === 0)
+      found.push([line]);
+    else
+      found.at(-1).push(line);
+  }
+  return found;
+}
+
+// Each block of the page's transcript against the expected one, in order.
+function compare(transcript, expected) {
   const problems = [];
-  let at = 0;
-  for (let i = 0; i < commands.length; ++i) {
-    const got = answers[i];
-    const wanted = expected.slice(at, at + got.length);
-    at += got.length;
+  const got = blocks(transcript);
+  const wanted = blocks(expected);
+  for (let i = 0; i < Math.max(got.length, wanted.length); ++i) {
+    const mine = got[i] ?? [];
+    const theirs = wanted[i] ?? [];
     // An extent's sizes are each toolkit's own; its form, and any failure, are the same.
     const sizes = /^ok \d+ \d+ \d+ \d+$/;
-    const same = got.join('\n') === wanted.join('\n')
-      || (commands[i].startsWith('extent ') && got.length === 1 && sizes.test(got[0]) && sizes.test(wanted[0] ?? ''));
+    const same = mine.join('\n') === theirs.join('\n')
+      || (mine[0] === theirs[0] && mine[0]?.startsWith('> extent ') && mine.length === 2 && theirs.length === 2
+          && sizes.test(mine[1]) && sizes.test(theirs[1]));
     if (!same)
-      problems.push(`line ${i + 1}, ${commands[i]}:\n  expected ${JSON.stringify(wanted)}\n  answered ${JSON.stringify(got)}`);
+      problems.push(`block ${i + 1}:\n  expected ${JSON.stringify(theirs)}\n  answered ${JSON.stringify(mine)}`);
   }
-  if (at !== expected.length)
-    problems.push(`${expected.length} expected lines, ${at} answered`);
   return problems;
 }
 
@@ -129,24 +142,44 @@ for (const script of scripts) {
       page.on('pageerror', (error) => messages.push(`pageerror: ${error.message}`));
       await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
       await page.exposeFunction('operatorReliabilityPress', (code, control, shift) => press(page, code, control, shift));
+      await page.exposeFunction('operatorReliabilityPoint', (x, y) => page.mouse.move(x, y));
       await page.exposeFunction('operatorReliabilityAccessible', (id) => accessible(page, id));
+      // The lines during which the page was printed, each to a PDF file.
+      const printedAt = [];
+      let line = 0;
+      await page.exposeFunction('operatorReliabilityPrint', async () => {
+        const pdf = Buffer.from(await page.pdf());
+        printedAt.push(line + 1);
+        return pdf.toString('base64');
+      });
       await page.goto(site.url);
       await page.waitForFunction(() => document.documentElement.dataset.driver, { timeout: 30000 });
       assert.equal(await page.evaluate(() => document.documentElement.dataset.driver), 'ready', messages.join('\n'));
       assert.equal(await page.evaluate(() => navigator.language), language);
 
       const commands = lines(path.join(folder, `${name}.script`));
-      const answers = [];
-      for (const command of commands) {
-        const answer = await page.evaluate((line) => window.operatorReliabilityDriver.answer(line), command);
-        answers.push(answer.replace(/\n$/, '').split('\n'));
+      const transcript = [];
+      for (; line < commands.length; ++line) {
+        const written = await page.evaluate((one) => window.operatorReliabilityDriver.transcribe(one), commands[line]);
+        transcript.push(...written.replace(/\n$/, '').split('\n'));
       }
       await page.evaluate(() => window.operatorReliabilityDriver.end());
       if (process.env.OPERATOR_RELIABILITY_ANSWERS)
-        writeFileSync(path.join(process.env.OPERATOR_RELIABILITY_ANSWERS, `${name}.web-answers`),
-                      answers.map((answer) => answer.join('\n') + '\n').join(''));
-      const problems = compare(commands, answers, lines(path.join(folder, `${name}.expected`)));
+        writeFileSync(path.join(process.env.OPERATOR_RELIABILITY_ANSWERS, `${name}.web-transcript`),
+                      transcript.join('\n') + '\n');
+      const problems = compare(transcript, lines(path.join(folder, `${name}.expected`)));
       assert.deepEqual(problems, [], problems.join('\n'));
+      // Both a cancelled print and a printed one answer "ok": the page was printed at each
+      // Ctrl+P while `print-answer` names a file, and at no other line.
+      const printing = [];
+      let answered = false;
+      commands.forEach((command, i) => {
+        if (command.startsWith('print-answer'))
+          answered = command.slice('print-answer'.length).trim() !== '';
+        else if (command === 'key Ctrl+P' && answered)
+          printing.push(i + 1);
+      });
+      assert.deepEqual(printedAt, printing, 'the lines that printed');
       assert.deepEqual(messages, []);
     } finally {
       await browser.close();

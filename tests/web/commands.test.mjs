@@ -203,7 +203,8 @@ describe('the network', () => {
     try {
       const page = await openProgram(browser, own.url);
       const asked = beforeWorker(own.requests);
-      for (const file of ['/', '/style.css', '/narrow.css', '/page.js', '/operator-reliability.js', '/operator-reliability.wasm'])
+      for (const file of ['/', '/style.css', '/narrow.css', '/print.css', '/page.js', '/operator-reliability.js',
+                          '/operator-reliability.wasm'])
         assert.ok(asked.includes(file), `${file} in ${asked}`);
       assert.deepEqual(asked.filter((file, i) => asked.indexOf(file) !== i), [], `asked twice, of ${asked}`);
 

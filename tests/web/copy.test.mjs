@@ -1,31 +1,56 @@
-// Copying from the page as from the desktop window: the chart as a picture, pixel for pixel, by
-// its context menu or by the copy key once a click has given it the focus.
+// Copying from the page as from the desktop window: the chart for a report as a picture, the
+// same pixels as Ctrl+S saves, by its context menu or by the copy key once a click has given it
+// the focus.
 
 import assert from 'node:assert/strict';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import {
-  canvasPixels, click, decodePng, launchBrowser, needs, openProgram, selector, startSite, typeInto,
-} from './harness.mjs';
+import { click, decodePng, launchBrowser, needs, openProgram, selector, startSite, typeInto } from './harness.mjs';
 
 let site;
 let browser;
+let downloads;
 
 // Reading the clipboard back needs a permission that only a person gives, but where the driver
-// grants it.
-const clipboard = needs('clipboard');
+// grants it; what is copied is held against what is saved.
+const clipboard = needs('clipboard', 'downloads');
 
 before(async () => {
   if (clipboard.skip)
     return;
   site = await startSite();
-  browser = await launchBrowser({ language: 'en-US', clipboard: new URL(site.url).origin });
+  downloads = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-downloads-'));
+  browser = await launchBrowser({ language: 'en-US', downloads, clipboard: new URL(site.url).origin });
 });
 
 after(async () => {
   await browser?.close();
   await site?.close();
+  if (downloads)
+    rmSync(downloads, { recursive: true, force: true });
 });
+
+// The picture Ctrl+S saves, as RGB rows.
+async function savedPicture(page) {
+  await page.focus(selector('Edit1'));
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyS');
+  await page.keyboard.up('Control');
+  const file = path.join(downloads, 'График.png');
+  for (let tries = 0; tries < 100; ++tries) {
+    const files = readdirSync(downloads);
+    if (files.includes('График.png') && !files.some((name) => name.endsWith('.crdownload'))) {
+      const picture = decodePng(readFileSync(file));
+      rmSync(file);
+      return picture;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error('no download of График.png');
+}
 
 // The picture on the clipboard, as RGB rows; null when there is none.
 async function clipboardPicture(page) {
@@ -63,7 +88,7 @@ async function waitForPicture(page) {
   return null;
 }
 
-test('the chart\'s context menu copies the chart, pixel for pixel', clipboard, async () => {
+test('the chart\'s context menu copies the picture Ctrl+S saves, pixel for pixel', clipboard, async () => {
   const page = await pageWithCurve();
   await page.click(selector('Image1'), { button: 'right' });
   const items = await page.$$eval('.context-menu [role="menuitem"]', (found) => found.map((item) => ({
@@ -75,8 +100,9 @@ test('the chart\'s context menu copies the chart, pixel for pixel', clipboard, a
 
   const picture = await waitForPicture(page);
   assert.ok(picture, 'a picture on the clipboard');
-  assert.deepEqual([picture.width, picture.height], [401, 201]);
-  assert.ok(picture.rgb.equals(await canvasPixels(page)), 'the same pixels as the chart');
+  const saved = await savedPicture(page);
+  assert.deepEqual([picture.width, picture.height], [saved.width, saved.height]);
+  assert.ok(picture.rgb.equals(saved.rgb), 'the same pixels as the saved picture');
   await page.close();
 });
 
@@ -92,7 +118,7 @@ test('Escape or a click elsewhere closes the menu without copying', clipboard, a
   await page.close();
 });
 
-test('Ctrl+C copies the chart once a click has given it the focus, and only then', clipboard, async () => {
+test('Ctrl+C copies the same picture once a click has given the chart the focus, and only then', clipboard, async () => {
   const page = await pageWithCurve();
   await page.focus(selector('Edit1'));
   await page.keyboard.down('Control');
@@ -106,6 +132,7 @@ test('Ctrl+C copies the chart once a click has given it the focus, and only then
   await page.keyboard.press('KeyC');
   await page.keyboard.up('Control');
   const picture = await waitForPicture(page);
-  assert.ok(picture && picture.rgb.equals(await canvasPixels(page)));
+  const saved = await savedPicture(page);
+  assert.ok(picture && picture.width === saved.width && picture.rgb.equals(saved.rgb));
   await page.close();
 });

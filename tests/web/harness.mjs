@@ -53,6 +53,8 @@ const abilities = {
   clipboard: ['chromium'],
   // downloads saved to a folder of the test's
   downloads: ['chromium', 'firefox'],
+  // the page printed with the print media to a PDF file, as the browser's own Print does
+  print: ['chromium', 'firefox'],
   // a device pixel ratio other than 1
   'pixel-ratio': ['chromium', 'firefox'],
   // the browser's languages changed while the page runs
@@ -61,6 +63,9 @@ const abilities = {
   'device-emulation': ['chromium'],
   // keys pressed through the browser's own input, as from a keyboard
   'keyboard-input': ['chromium'],
+  // the viewport resized while the page keeps the keyboard focus (WebKitGTK's window, resized
+  // through WebDriver, loses it)
+  'resize-with-focus': ['chromium', 'firefox'],
 };
 
 // Test options that skip a case where the engine cannot do what it needs:

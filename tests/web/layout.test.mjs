@@ -281,17 +281,18 @@ describe('for a screen reader', needs('accessibility'), () => {
 
   test('the chart is a picture with its name and a description of what it shows', async () => {
     const chart = layout.rows.find((row) => row.kind === 'Image');
+    const keys = ' Значения в точках: Ctrl+G, затем стрелки.';
     assert.deepEqual(await accessible(chart.name),
-                     { role: 'image', name: chart.options.accessibleName, description: 'Сетка без кривых.' });
+                     { role: 'image', name: chart.options.accessibleName, description: `Сетка без кривых.${keys}` });
 
     await typeInto(page, 'Edit1', '2');
     await typeInto(page, 'Edit2', '5');
     await typeInto(page, 'Edit3', '5');
     await click(page, 'Button1');
     assert.equal((await accessible(chart.name)).description,
-                 'Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 2. Под осью t/(t1 + t2): 2.5; 5; 7.5; 10.');
+                 `Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 2. Под осью t/(t1 + t2): 2.5; 5; 7.5; 10.${keys}`);
     await click(page, 'Button2');
-    assert.equal((await accessible(chart.name)).description, 'Сетка без кривых.');
+    assert.equal((await accessible(chart.name)).description, `Сетка без кривых.${keys}`);
   });
 
   test('an axis value with a value says under which t it stands; a blank one is passed over', async () => {

@@ -1,8 +1,9 @@
 // The web edition's figures, measured, not tested: the site's transfer size gzipped, and the
 // single file's size; the time from navigation to the first possible click in headless
 // Chromium on the local server, and a calculation's cost on the page, its command and its
-// canvas repaint apart; what a first visit and a revisit ask of the server; and the time of a
-// reload with the server gone, from the service worker's copy.
+// canvas repaint apart, with a move of the chart's readout beside it in the same run; what a
+// first visit and a revisit ask of the server; and the time of a reload with the server gone,
+// from the service worker's copy.
 //
 //   node tests/web/measure.mjs [RUNS]        (scripts/web.sh measure builds the site first)
 //
@@ -39,8 +40,8 @@ const ms = (value) => `${value.toFixed(2)} ms`;
 
 // What the page loads to start; the rest of the site is the worker and what it keeps besides
 // (the manifest and the icons an installed page shows).
-const startFiles = new Set(['index.html', 'style.css', 'narrow.css', 'page.js', 'operator-reliability.js', 'operator-reliability.wasm',
-                            'operator-reliability.svg']);
+const startFiles = new Set(['index.html', 'style.css', 'narrow.css', 'print.css', 'page.js', 'operator-reliability.js',
+                            'operator-reliability.wasm', 'operator-reliability.svg']);
 const files = readdirSync(siteDirectory).sort();
 const sums = { start: [0, 0], all: [0, 0] };
 console.log('The site, file by file (gzip -9):');
@@ -114,6 +115,7 @@ try {
     set('Edit2', '5');
     set('Edit3', '5');
     const commands = [];
+    const laidOut = [];
     let failed = 0;
     window.frameCallbackTimes = [];
     for (let i = 0; i < count; ++i) {
@@ -121,6 +123,10 @@ try {
       const start = performance.now();
       box('Button1').click();  // dispatched at once: the whole command, in the program
       commands.push(performance.now() - start);
+      // The page laid out for what it changed, as the next frame would: a readout's move does
+      // it in its handler, since its box is placed by its size.
+      box('Label19').getBoundingClientRect();
+      laidOut.push(performance.now() - start);
       if (box('Label19').textContent !== '10')
         ++failed;
       await new Promise((resolve) => window.untimedFrame(resolve));
@@ -130,7 +136,7 @@ try {
         set('Edit3', '5');
       }
     }
-    return { commands, repaints: window.frameCallbackTimes, isolated: crossOriginIsolated,
+    return { commands, laidOut, repaints: window.frameCallbackTimes, isolated: crossOriginIsolated,
              boxes: document.querySelectorAll('dialog').length, failed };
   }, 300);
   if (figures.boxes !== 0 || figures.failed !== 0)
@@ -139,8 +145,48 @@ try {
   console.log(`\nA calculation on the page (${figures.commands.length} commands, clock isolated: ${figures.isolated}):`);
   console.log(`  the command ("Рассчет" clicked to its handler's return): median ${ms(median(figures.commands))}, `
               + `90th percentile ${ms(percentile(figures.commands, 90))}`);
+  console.log(`  the same, and the page laid out for it: median ${ms(median(figures.laidOut))}, `
+              + `90th percentile ${ms(percentile(figures.laidOut, 90))}`);
   console.log(`  the canvas repaint at the next frame (raster to ImageData, putImageData): median ${ms(median(repaints))}, `
               + `90th percentile ${ms(percentile(repaints, 90))}`);
+
+  // --- A move of the readout, over three curves ----------------------------------------------
+
+  const moves = await page.evaluate(async (count) => {
+    const box = (name) => document.querySelector(`.form:not([hidden]) [data-name="${name}"]`);
+    box('Button2').click();
+    box('Edit2').value = '2';
+    box('Edit3').value = '3';
+    for (const k of ['0.5', '1', '2']) {
+      box('Edit1').value = k;
+      box('Button1').click();
+    }
+    await new Promise((resolve) => window.untimedFrame(resolve));
+    const canvas = box('Image1');
+    const chart = canvas.getBoundingClientRect();
+    const times = [];
+    let shown = 0;
+    window.frameCallbackTimes = [];
+    for (let i = 0; i < count; ++i) {
+      // Four raster pixels on, the next point each time, back and forth along the chart.
+      const x = 2 + 4 * (i % 200 < 100 ? i % 100 : 99 - (i % 100));
+      const move = new PointerEvent('pointermove', { pointerType: 'mouse', isPrimary: true, bubbles: true,
+                                                    clientX: chart.left + x + 0.5, clientY: chart.top + 100 });
+      const start = performance.now();
+      canvas.dispatchEvent(move);  // the listener and the program's handler, at once
+      times.push(performance.now() - start);
+      await new Promise((resolve) => window.untimedFrame(resolve));
+      shown += document.querySelector('.readout-box:not([hidden])') ? 1 : 0;
+    }
+    return { times, paints: window.frameCallbackTimes, shown };
+  }, 300);
+  if (moves.shown !== moves.times.length)
+    throw new Error(`the readout showed after ${moves.shown} of ${moves.times.length} moves`);
+  console.log(`A move of the readout over three curves (${moves.times.length} moves, each to the next point):`);
+  console.log(`  the pointer's move over the chart to its handler's return, the box laid out: median ${ms(median(moves.times))}, `
+              + `90th percentile ${ms(percentile(moves.times, 90))}`);
+  console.log(`  the cursor and rings drawn at the next frame: median ${ms(median(moves.paints))}, `
+              + `90th percentile ${ms(percentile(moves.paints, 90))}`);
 
   // --- A first visit, a revisit, and a reload without the network -----------------------------
 

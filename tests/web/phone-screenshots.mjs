@@ -1,6 +1,7 @@
 // The pictures of the page on a phone for docs/, taken in headless Chromium's emulation of a
 // phone in Russian (a mobile viewport with touch, at a device pixel ratio of 2): upright with
-// two curves, on its side, and the error box for an empty k box.
+// two curves, with the readout a finger dragged along the chart left there, on its side, and the
+// error box for an empty k box.
 //
 //   node tests/web/phone-screenshots.mjs [DIRECTORY]      (default docs/; the site must be built)
 
@@ -44,6 +45,15 @@ try {
   const upright = await phone(360, 740);
   await curves(upright);
   await upright.screenshot({ path: path.join(output, 'web-phone.png') });
+  // A finger from the chart's left along it to t = 15, lifted there.
+  const chart = await upright.$eval(selector('Image1'), (canvas) => canvas.getBoundingClientRect().toJSON());
+  const y = chart.top + chart.height * 0.7;
+  await upright.touchscreen.touchStart(chart.left + 4, y);
+  for (let step = 1; step <= 8; ++step)
+    await upright.touchscreen.touchMove(chart.left + 4 + (chart.width * 0.145) * step / 8, y);
+  await upright.touchscreen.touchEnd();
+  await nextFrame(upright);
+  await upright.screenshot({ path: path.join(output, 'web-phone-readout.png') });
   const side = await phone(740, 360);
   await curves(side);
   await side.screenshot({ path: path.join(output, 'web-phone-landscape.png') });
@@ -51,7 +61,7 @@ try {
   await error.tap(selector('Button1'));
   await error.waitForSelector('dialog.message-box[open]');
   await error.screenshot({ path: path.join(output, 'web-phone-error.png') });
-  console.log(`web-phone.png, web-phone-landscape.png and web-phone-error.png in ${output}`);
+  console.log(`web-phone.png, web-phone-readout.png, web-phone-landscape.png and web-phone-error.png in ${output}`);
 } finally {
   await browser.close();
   await site.close();

@@ -16,9 +16,9 @@ import {
   decodePng, driverRaster, launchBrowser, needs, nextFrame, selector, startSite, waitForErrorBox, waitForProgram,
 } from './harness.mjs';
 import { readLayout } from './layout.mjs';
+import { driverReport, rasterDifferences } from './report.mjs';
 
 const layout = readLayout();
-const rowOf = (name) => layout.rows.find((row) => row.name === name);
 const boxesAndButtons = layout.rows.filter((row) => row.kind === 'Edit' || row.kind === 'Button').map((row) => row.name);
 const cycle = layout.rows.filter((row) => row.tabOrder >= 0).sort((a, b) => a.tabOrder - b.tabOrder).map((row) => row.name);
 const legend = ['Label25', 'Label1', 'Label24', 'Label2', 'Label26', 'Label3', 'Label27', 'Label15', 'Label28', 'Label29'];
@@ -42,6 +42,7 @@ const screens = [
 let site;
 let browser;
 let reference;  // the Linux raster of the curves drawn below
+let report;     // and the Linux picture for a report of them
 // Phones are Chromium's emulation; the other engines' drivers have none.
 const emulated = needs('device-emulation');
 
@@ -50,7 +51,9 @@ before(async () => {
     return;
   site = await startSite();
   browser = await launchBrowser({ language: 'ru-RU' });
-  reference = driverRaster(['set Edit1 0.5', 'set Edit2 1', 'set Edit3 2', 'click Button1', 'set Edit1 2', 'click Button1']);
+  const curves = ['set Edit1 0.5', 'set Edit2 1', 'set Edit3 2', 'click Button1', 'set Edit1 2', 'click Button1'];
+  reference = driverRaster(curves);
+  report = driverReport(curves);
 });
 
 after(async () => {
@@ -419,15 +422,16 @@ describe('what a finger reaches', emulated, () => {
     await page.touchscreen.touchEnd();
     const items = await page.$$eval('.context-menu button', (buttons) =>
       buttons.map((button) => ({ caption: button.firstChild.textContent, height: button.getBoundingClientRect().height })));
-    assert.deepEqual(items.map((item) => item.caption), ['Копировать', 'Копировать таблицу значений', 'Сохранить рисунок…']);
+    assert.deepEqual(items.map((item) => item.caption), ['Копировать', 'Копировать таблицу значений', 'Сохранить рисунок…',
+                                                         'Сохранить рисунок SVG…', 'Печать…']);
     for (const item of items)
       assert.ok(item.height >= 44, `${item.caption}: ${item.height} px`);
     await page.keyboard.press('Escape');
   });
 
-  // The picture saved is the window's as laid out, whatever the phone shows: the chart with its
-  // axis texts, at the screen's pixel ratio; the phone's view stays as it was.
-  test('the menu\'s «Сохранить рисунок…» saves the chart as the window lays it out', async () => {
+  // The picture saved is the chart for a report, whatever the phone shows: the Linux edition's
+  // picture, at the screen's pixel ratio; the phone's view stays as it was.
+  test('the menu\'s «Сохранить рисунок…» saves the chart for a report, as the window lays it out', async () => {
     const downloads = mkdtempSync(path.join(os.tmpdir(), 'operator-reliability-downloads-'));
     const session = await browser.target().createCDPSession();
     try {
@@ -441,27 +445,18 @@ describe('what a finger reaches', emulated, () => {
       await page.waitForSelector('.context-menu', { timeout: 3000 });
       await page.touchscreen.touchEnd();
       const scrolled = await page.evaluate(() => scrollY);
-      const [save] = await page.$$('.context-menu button:last-child');
-      await save.tap();
+      const buttons = await page.$$('.context-menu button');
+      const captions = await Promise.all(buttons.map((button) => button.evaluate((item) => item.firstChild.textContent)));
+      await buttons[captions.indexOf('Сохранить рисунок…')].tap();
       let files = [];
       for (let tries = 0; tries < 100 && !(files.includes('График.png') && !files.some((f) => f.endsWith('.crdownload'))); ++tries) {
         await new Promise((resolve) => setTimeout(resolve, 50));
         files = readdirSync(downloads);
       }
       const picture = decodePng(readFileSync(path.join(downloads, 'График.png')));
-      const area = { left: 224, top: 14, width: 707 - 224, height: 256 - 14 };  // ChartWithAxisTexts
-      assert.deepEqual([picture.width, picture.height], [area.width * screen.ratio, area.height * screen.ratio]);
-      const image = rowOf('Image1').bounds;
-      let differing = 0;
-      for (let y = 0; y < reference.height; ++y)
-        for (let x = 0; x < reference.width; ++x) {
-          const px = (image.left - area.left + x) * screen.ratio + 1;
-          const py = (image.top - area.top + y) * screen.ratio + 1;
-          const at = (py * picture.width + px) * 3;
-          if (picture.rgb.compare(reference.rgb, (y * reference.width + x) * 3, (y * reference.width + x) * 3 + 3, at, at + 3) !== 0)
-            ++differing;
-        }
-      assert.equal(differing, 0, 'chart pixels differ from the raster');
+      assert.deepEqual([picture.width, picture.height], [report.png.width * screen.ratio, report.png.height * screen.ratio]);
+      assert.deepEqual(rasterDifferences(picture, reference.rgb, reference.width, reference.height, report.layout.raster, screen.ratio),
+                       [], 'the chart\'s raster, each pixel a block');
       const after = await page.evaluate(() => ({ anew: document.querySelector('.form').classList.contains('anew'), y: scrollY }));
       assert.deepEqual(after, { anew: true, y: scrolled });
       assert.ok(scrolled > 0, 'the page was scrolled');
@@ -553,7 +548,7 @@ describe('for a screen reader', emulated, () => {
     assert.match(description, /^Кривых: 2; .*Чёрная: k = 0,5\. Зелёная: k = 2\./);
     assert.deepEqual(await status(), [description]);
     await press(page, screens[0], 'Button2');
-    assert.deepEqual(await status(), ['Сетка без кривых.']);
+    assert.deepEqual(await status(), ['Сетка без кривых. Значения в точках: Ctrl+G, затем стрелки.']);
   });
 });
 

@@ -25,8 +25,9 @@ const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
 // puppeteer's key names as WebDriver's key codes; a letter or digit key types its character.
 const keyCodes = {
   Backspace: '\uE003', Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Control: '\uE009', Alt: '\uE00A',
-  Escape: '\uE00C', Space: ' ', End: '\uE010', Home: '\uE011', ArrowLeft: '\uE012', ArrowUp: '\uE013',
-  ArrowRight: '\uE014', ArrowDown: '\uE015', Delete: '\uE017', NumpadDecimal: '\uE028', Meta: '\uE03D',
+  Escape: '\uE00C', Space: ' ', PageUp: '\uE00E', PageDown: '\uE00F', End: '\uE010', Home: '\uE011',
+  ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', Delete: '\uE017',
+  NumpadDecimal: '\uE028', Meta: '\uE03D',
 };
 
 function keyCode(key) {

@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, TheChartIsAGraphicWithAName)
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->role(), QAccessible::Graphic);
     EXPECT_EQ(Text(QtWidget(Form1->Image1), QAccessible::Name), "График вероятности безошибочного управления");
-    EXPECT_EQ(Text(QtWidget(Form1->Image1), QAccessible::Description), "Сетка без кривых.");
+    EXPECT_EQ(Text(QtWidget(Form1->Image1), QAccessible::Description), "Сетка без кривых. Значения в точках: Ctrl+G, затем стрелки.");
 }
 
 TEST_F(MainWindowTest, EveryAxisValueSaysWhereItStands)
@@ -86,18 +86,18 @@ TEST_F(MainWindowTest, TheChartsDescriptionFollowsTheCurvesDrawn)
         const char* description;
     };
     const Step steps[] = {
-        {"first curve", "2", "Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 2. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10."},
+        {"first curve", "2", "Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 2. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10. Значения в точках: Ctrl+G, затем стрелки."},
         {"second", "0,5",
-         "Кривых: 2; t1 = 5; t2 = 5. Чёрная: k = 2. Зелёная: k = 0,5. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10."},
+         "Кривых: 2; t1 = 5; t2 = 5. Чёрная: k = 2. Зелёная: k = 0,5. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10. Значения в точках: Ctrl+G, затем стрелки."},
         {"a k that is no number draws nothing", "x",
-         "Кривых: 2; t1 = 5; t2 = 5. Чёрная: k = 2. Зелёная: k = 0,5. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10."},
+         "Кривых: 2; t1 = 5; t2 = 5. Чёрная: k = 2. Зелёная: k = 0,5. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10. Значения в точках: Ctrl+G, затем стрелки."},
         // The failed calculation advanced the colour: red is skipped, the next curve is black.
         {"after the failure", "-1,25",
          "Кривых: 3; t1 = 5; t2 = 5. Чёрная: k = 2. Зелёная: k = 0,5. Чёрная: k = -1,25. "
-         "Под осью t/(t1 + t2): 2,5; 5; 7,5; 10."},
-        {"clear", nullptr, "Сетка без кривых."},
+         "Под осью t/(t1 + t2): 2,5; 5; 7,5; 10. Значения в точках: Ctrl+G, затем стрелки."},
+        {"clear", nullptr, "Сетка без кривых. Значения в точках: Ctrl+G, затем стрелки."},
         {"first after the clear", "1E20",
-         "Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 1E20. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10."},
+         "Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 1E20. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10. Значения в точках: Ctrl+G, затем стрелки."},
     };
     const Automation::BoxCatcher boxes;
     for (const Step& step : steps) {

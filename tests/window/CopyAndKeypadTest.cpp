@@ -151,9 +151,10 @@ TEST_F(CopyAndKeypadTest, AnAxisValueSelectedWithTheMouseIsCopied)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "33,3333333333333");
 }
 
-// Three curves over the grid, then the chart goes to the clipboard exactly as its raster holds
-// it: by its context menu, and by Ctrl+C after a click on it.
-TEST_F(CopyAndKeypadTest, TheChartIsCopiedAsItsRaster)
+// Three curves over the grid, then the chart goes to the clipboard as the picture for a report
+// holds it, its raster pixel for pixel at (18, 20): by its context menu, and by Ctrl+C after a
+// click on it.
+TEST_F(CopyAndKeypadTest, TheChartIsCopiedAsThePictureForAReport)
 {
     Calculate("2", "5", "5");
     for (const char* k : {"0,5", "1"}) {
@@ -164,19 +165,20 @@ TEST_F(CopyAndKeypadTest, TheChartIsCopiedAsItsRaster)
     ASSERT_EQ(raster.size(), QSize(401, 201));
 
     ASSERT_TRUE(ChooseFromContextMenu(QtWidget(Form1->Image1), QStringLiteral("Копировать")));
-    EXPECT_EQ(ClipboardImage(), raster);
+    const QImage picture = ClipboardImage();
+    EXPECT_EQ(picture.copy(18, 20, 401, 201), raster);
 
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(ClipboardImage().isNull());
     QTest::mouseClick(QtWidget(Form1->Image1), Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
     EXPECT_EQ(QApplication::focusWidget(), QtWidget(Form1->Image1));
     QTest::keyClick(QtWidget(Form1->Image1), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(ClipboardImage(), raster);
+    EXPECT_EQ(ClipboardImage(), picture);
 
     // A copy, not a view: the chart drawn over since leaves the clipboard's picture as it was.
     QTest::mouseClick(QtWidget(Form1->Button2), Qt::LeftButton);
     EXPECT_NE(Raster(), raster);
-    EXPECT_EQ(ClipboardImage(), raster);
+    EXPECT_EQ(ClipboardImage(), picture);
 }
 
 // Ctrl+C in a box copies the box's own selection, not the chart.

@@ -8,6 +8,8 @@
 
 #include "tests/window/WindowTest.h"
 
+#include "platform/controls/Automation.h"
+
 #include "tests/support/ScopedSeparator.h"
 #include "ui/MainWindowLayout.h"
 
@@ -129,6 +131,26 @@ TEST_F(PlacementTest, TheChartShowsTheRastersPixelsUnblended)
         }
     EXPECT_EQ(foreign, 0) << "blended pixels";
     EXPECT_EQ(unlike, 0) << "pixels unlike the raster where they fall";
+}
+
+// Zoomed, the pointer still reads the point of the raster under it: t1 + t2 = 5 puts t = 40 on
+// column 160, wherever the zoom shows it; the readout's box stays inside the window.
+TEST_F(PlacementTest, TheReadoutReadsThePointUnderThePointerAtTheZoom)
+{
+    const ScopedSeparator comma(U',');
+    Form1->Edit1->SetText("1");
+    Form1->Edit2->SetText("2");
+    Form1->Edit3->SetText("3");
+    QTest::mouseClick(QtWidget(Form1->Button1), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    for (const int column : {160, 380}) {
+        SCOPED_TRACE(column);
+        Automation::MovePointer(*Form1->Image1, TPoint{column, 100});
+        const std::string text = Automation::ReadoutText(*Form1->Image1);
+        EXPECT_EQ(text.substr(0, text.find(';')), "t = " + std::to_string(column / 4));
+    }
+    Automation::MovePointer(*Form1->Image1, std::nullopt);
+    EXPECT_EQ(Automation::ReadoutText(*Form1->Image1), "");
 }
 
 // On another screen (the run's configuration has a second one, of another scale), the window is

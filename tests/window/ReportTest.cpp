@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -153,12 +154,12 @@ TEST_F(ReportTest, TheAxisValuesAndTheChartsLegendAreOnePointerAway)
     EXPECT_EQ(Form1->Image1->Hint(), Form1->Image1->Description());
     EXPECT_EQ(Form1->Image1->Hint(),
               "Кривых: 2; t1 = 1; t2 = 2. Чёрная: k = 1. Зелёная: k = 0,5. "
-              "Под осью t/(t1 + t2): 8,33333333333333; 16,6666666666667; 25; 33,3333333333333.");
+              "Под осью t/(t1 + t2): 8,33333333333333; 16,6666666666667; 25; 33,3333333333333. Значения в точках: Ctrl+G, затем стрелки.");
 
     QTest::mouseClick(QtWidget(Form1->Button2), Qt::LeftButton);
     for (const TLabel* value : values)
         EXPECT_EQ(value->Hint(), "") << value->Name();
-    EXPECT_EQ(Form1->Image1->Hint(), "Сетка без кривых.");
+    EXPECT_EQ(Form1->Image1->Hint(), "Сетка без кривых. Значения в точках: Ctrl+G, затем стрелки.");
 }
 
 // «Очистить» starts over where the program starts: in the k box, so that the next Tab goes to
@@ -214,19 +215,22 @@ TEST_F(ReportTest, TheChartsContextMenuCopiesTheTableAndOffersToSaveThePicture)
             }
         });
     ASSERT_TRUE(shown);
-    ASSERT_EQ(items.size(), 3) << items.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(items.size(), 4) << items.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(items[0], QStringLiteral("Копировать"));
     EXPECT_TRUE(items[1].startsWith(QStringLiteral("Копировать таблицу значений\t"))) << items[1].toStdString();
     EXPECT_TRUE(items[2].startsWith(QStringLiteral("Сохранить рисунок…\t"))) << items[2].toStdString();
-    EXPECT_EQ(Lines(Clipboard()).size(), 101u);
+    EXPECT_TRUE(items[3].startsWith(QStringLiteral("Печать…\t"))) << items[3].toStdString();
+    // The times, the header and a row a point.
+    EXPECT_EQ(Lines(Clipboard()).size(), 102u);
 }
 
 // --- The picture ----------------------------------------------------------------------------
 
-// Ctrl+S saves the chart with its axis texts, as the window shows them, as a PNG file.
-TEST_F(ReportTest, ThePictureIsSavedAsTheWindowShowsIt)
+// Ctrl+S saves the chart for a report as a PNG file: the raster pixel for pixel, the texts
+// around it, the last axis value whole, and the legend; the clipboard gets the same picture.
+TEST_F(ReportTest, ThePictureIsTheChartWithItsTextsAndALegend)
 {
-    Calculate("2");
+    Calculate("2", "1", "2");
     Calculate("0,5");
     const QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -241,12 +245,82 @@ TEST_F(ReportTest, ThePictureIsSavedAsTheWindowShowsIt)
 
     QImage saved(path);
     ASSERT_FALSE(saved.isNull()) << "no picture at " << path.toStdString();
-    const TBounds area = ChartWithAxisTexts;
-    ASSERT_EQ(saved.size(), QSize(area.width, area.height));
-    const QImage window = Grab().copy(area.left, area.top, area.width, area.height);
-    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), window);
+    saved = saved.convertToFormat(QImage::Format_RGB32);
+    // Two legend rows of curves and one of the times, 16 pixels each, from y = 248.
+    // As wide as 33,3333333333333 after x = 641 needs, at 7 pixels a character: 641 + 16 * 7 + 4.
+    ASSERT_EQ(saved.size(), QSize(641 + 16 * 7 + 4 - 224, 248 + 3 * 16 + 4));
+    // The chart at (242, 34) of the window stands at (18, 20).
+    const QImage chart = QtPicture(*Form1->Image1).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(saved.copy(18, 20, 401, 201), chart);
+    // The tick "1,0" at (226, 27) of the window, and the last axis value, 33,3333333333333,
+    // beyond the window's edge at x = 707, which cut it there.
+    EXPECT_GT(CountDark(saved, QRect(2, 13, 15, 13)), 10);
+    EXPECT_GT(CountDark(saved, QRect(707 - 224, 226, 40, 13)), 0) << "the last axis value is cut";
+    // The legend's samples: black for k = 2, green for k = 0,5.
+    EXPECT_EQ(saved.pixel(30, 248 + 6) & 0xFFFFFF, clBlack);
+    EXPECT_EQ(saved.pixel(30, 248 + 16 + 6) & 0xFFFFFF, clGreen);
+    EXPECT_GT(CountDark(saved, QRect(48, 248, 120, 13)), 20) << "no text beside the sample";
+
+    Form1->Image1->SetFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Form1->Image1->Focused());
+    Automation::Press(*Form1, {.key = Automation::Key::Letter, .letter = 'C', .control = true});
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(copied.size(), saved.size());
+    EXPECT_EQ(copied, saved);
     // Only the picture is there, nothing written beside it.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("отчёт.png")});
+}
+
+// The dialog offers both formats, PNG first; choosing SVG in it offers «График.svg».
+TEST_F(ReportTest, TheSaveDialogOffersPngAndSvg)
+{
+    Calculate("2");
+    QStringList filters;
+    QString offeredAfterChoosing;
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        filters = dialog->nameFilters();
+        // As a person picks the second kind of file in the dialog's list of them.
+        if (auto* kinds = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            kinds->setFocus();
+            QTest::keyClick(kinds, Qt::Key_Down);
+        }
+        if (!dialog->selectedFiles().isEmpty())
+            offeredAfterChoosing = QFileInfo(dialog->selectedFiles().front()).fileName();
+        dialog->reject();
+    });
+    timer->start();
+    QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(filters.size(), 2) << filters.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(filters[0], QStringLiteral("Рисунок PNG (*.png)"));
+    EXPECT_EQ(filters[1], QStringLiteral("Рисунок SVG (*.svg)"));
+    EXPECT_EQ(offeredAfterChoosing, QStringLiteral("График.svg"));
+}
+
+// A name ending in .svg is saved as SVG, whichever format the dialog showed.
+TEST_F(ReportTest, ANameEndingInSvgIsSavedAsSvg)
+{
+    Calculate("2");
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("отчёт.SVG"));
+    AnswerFileDialog(path, nullptr);
+    QTest::keyClick(QtWidget(Form1->Edit1), Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    EXPECT_TRUE(svg.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg.left(80).toStdString();
+    EXPECT_TRUE(svg.contains("<polyline")) << "no curve";
+    EXPECT_TRUE(svg.contains("чёрная: k = 2")) << "no legend";
 }
 
 // A file that cannot be written is reported in the error box and leaves nothing behind: no file

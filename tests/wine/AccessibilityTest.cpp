@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -210,7 +211,7 @@ TEST_F(AccessibilityTest, TheChartIsAGraphicNamedAndDescribedByTheCurvesDrawn)
     HWND chart = Window("Image1");
     EXPECT_EQ(recorded.Number(chart, PROPID_ACC_ROLE), ROLE_SYSTEM_GRAPHIC);
     EXPECT_EQ(recorded.Text(chart, PROPID_ACC_NAME), "График вероятности безошибочного управления");
-    EXPECT_EQ(recorded.Text(chart, PROPID_ACC_DESCRIPTION), "Сетка без кривых.");
+    EXPECT_EQ(recorded.Text(chart, PROPID_ACC_DESCRIPTION), "Сетка без кривых. Значения в точках: Ctrl+G, затем стрелки.");
 
     static int changes = 0;
     changes = 0;
@@ -228,14 +229,67 @@ TEST_F(AccessibilityTest, TheChartIsAGraphicNamedAndDescribedByTheCurvesDrawn)
     Calculate("2");
     Pump(100);
     EXPECT_EQ(recorded.Text(chart, PROPID_ACC_DESCRIPTION),
-              "Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 2. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10.");
+              "Кривых: 1; t1 = 5; t2 = 5. Чёрная: k = 2. Под осью t/(t1 + t2): 2,5; 5; 7,5; 10. "
+              "Значения в точках: Ctrl+G, затем стрелки.");
     EXPECT_EQ(recorded.Text(chart, PROPID_ACC_DESCRIPTION), Form1->Image1->Description());
     EXPECT_GE(changes, 1) << "the change announced";
 
     Automation::Click(*Form1->Button2);
     Pump(100);
-    EXPECT_EQ(recorded.Text(chart, PROPID_ACC_DESCRIPTION), "Сетка без кривых.");
+    EXPECT_EQ(recorded.Text(chart, PROPID_ACC_DESCRIPTION), "Сетка без кривых. Значения в точках: Ctrl+G, затем стрелки.");
     EXPECT_GE(changes, 2);
+    UnhookWinEvent(hook);
+}
+
+// While it shows, the readout is the chart's value: read out when the keys move it or the focus
+// brings it, found when asked after the pointer moved it, gone with it. Its box, which says the
+// same, is passed over.
+TEST_F(AccessibilityTest, TheReadoutIsTheChartsValueReadOutWhenTheKeysMoveIt)
+{
+    HWND chart = Window("Image1");
+    static int changes = 0;
+    changes = 0;
+    static HWND watched = nullptr;
+    watched = chart;
+    HWINEVENTHOOK hook = SetWinEventHook(
+        EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
+        [](HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+            if (window == watched && object == OBJID_CLIENT && child == CHILDID_SELF)
+                ++changes;
+        },
+        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    Calculate("2");
+    const auto value = [chart] { return recorded.Text(chart, PROPID_ACC_VALUE).value_or("(none)"); };
+    const std::string point40 = "t = 40; t/(t1 + t2) = 4\nчёрная (k = 2): U = 0,997521247823334";
+    const std::string point41 = "t = 41; t/(t1 + t2) = 4,1\nчёрная (k = 2): U = 0,997970569363704";
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string value;
+        int changes;
+    };
+    const Step steps[] = {
+        {"the pointer over t = 40", [] { Automation::MovePointer(*Form1->Image1, TPoint{160, 100}); }, point40, 0},
+        {"the pointer off the chart", [] { Automation::MovePointer(*Form1->Image1, std::nullopt); }, "(none)", 0},
+        {"Ctrl+G from k", [] {
+             Form1->Edit1->SetFocus();
+             Automation::Press(*Form1, {Automation::Key::Letter, 'G', true, false});
+         }, point40, 1},
+        {"Right", [] { Automation::Press(*Form1, {Automation::Key::Right}); }, point41, 2},
+        {"Escape", [] { Automation::Press(*Form1, {Automation::Key::Escape}); }, "(none)", 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        Pump(50);
+        EXPECT_EQ(value(), step.value);
+        EXPECT_EQ(changes, step.changes);
+        if (step.value != "(none)") {
+            HWND box = FindWindowExW(Win32Window(Form1), nullptr, L"TReadoutBox", nullptr);
+            EXPECT_EQ(recorded.Number(box, PROPID_ACC_STATE), STATE_SYSTEM_INVISIBLE) << "the box read out as well";
+        }
+    }
     UnhookWinEvent(hook);
 }
 
@@ -266,10 +320,16 @@ TEST_F(AccessibilityTest, TheFractionBarAndBlankAxisValuesAreNotAnnounced)
 // Nothing stays in the service for windows that are gone: another window may get their handles.
 TEST_F(AccessibilityTest, NothingStaysAnnotatedForAWindowThatIsGone)
 {
+    // The readout shown: the chart's value and its box are annotated too.
+    Calculate("2");
+    Automation::MovePointer(*Form1->Image1, TPoint{160, 100});
     std::vector<HWND> windows;
     for (const auto& control : Form1->Controls())
         windows.push_back(Win32Window(control.get()));
+    windows.push_back(FindWindowExW(Win32Window(Form1), nullptr, L"TReadoutBox", nullptr));
     ASSERT_TRUE(recorded.AnythingFor(Window("Edit1")));
+    ASSERT_TRUE(recorded.Text(Window("Image1"), PROPID_ACC_VALUE).has_value());
+    ASSERT_TRUE(recorded.AnythingFor(windows.back()));
     Application->DestroyForm(Form1);
     for (HWND window : windows)
         EXPECT_FALSE(recorded.AnythingFor(window));

@@ -68,7 +68,8 @@ TEST_F(ReportTest, TheTooltipControlKnowsEachHintOnTheControlAndOnItsPlaceInTheF
         {"Label18", "25"},
         {"Label19", "33,3333333333333"},
         {"Image1", "Кривых: 1; t1 = 1; t2 = 2. Чёрная: k = 1. "
-                   "Под осью t/(t1 + t2): 8,33333333333333; 16,6666666666667; 25; 33,3333333333333."},
+                   "Под осью t/(t1 + t2): 8,33333333333333; 16,6666666666667; 25; 33,3333333333333. "
+                   "Значения в точках: Ctrl+G, затем стрелки."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -85,19 +86,26 @@ TEST_F(ReportTest, TheTooltipControlKnowsEachHintOnTheControlAndOnItsPlaceInTheF
         EXPECT_EQ(TooltipAt(Window(name), {1, 1}), "") << name;
         EXPECT_EQ(TooltipAt(Win32Window(Form1), Centre(OnForm(Window(name)))), "") << name;
     }
-    EXPECT_EQ(TooltipAt(Win32Window(Form1), Centre(OnForm(Window("Image1")))), "Сетка без кривых.");
+    EXPECT_EQ(TooltipAt(Win32Window(Form1), Centre(OnForm(Window("Image1")))),
+              "Сетка без кривых. Значения в точках: Ctrl+G, затем стрелки.");
 }
 
 // A person's pointer resting on a locked box: the box, disabled, gets no mouse input, yet the
-// tooltip pops up beside the pointer with the reason, and goes when the pointer leaves.
+// tooltip pops up beside the pointer with the reason, and goes when the pointer leaves. Over the
+// chart the same, while it has no curve: once it has, the readout shows there instead.
 TEST_F(ReportTest, TheTooltipPopsOverALockedBoxWhereThePointerRests)
 {
-    HWND tooltips = nullptr;
-    Calculate("2");
-    tooltips = Win32Tooltips(*Form1);
-    ASSERT_NE(tooltips, nullptr);
-    for (std::string_view name : {"Edit2", "Image1"}) {
+    struct Row {
+        const char* name;
+        bool calculated;
+    };
+    for (const Row& row : {Row{"Image1", false}, Row{"Edit2", true}}) {
+        const std::string_view name = row.name;
         SCOPED_TRACE(std::string(name));
+        if (row.calculated)
+            Calculate("2");
+        HWND tooltips = Win32Tooltips(*Form1);
+        ASSERT_NE(tooltips, nullptr);
         const POINT pointer = OnScreen(Window(name));
         RestPointerAt(pointer);
         ASSERT_TRUE(Within(3000, [&] { return IsWindowVisible(tooltips) != FALSE; })) << "no tooltip";
@@ -178,11 +186,11 @@ TEST_F(ReportTest, TheErrorBoxIsAsWideAsItsCaptionNeeds)
 
 const std::wstring Untouched = L"what the clipboard held";
 
-// The table of the last curve, as the clipboard of Windows holds text: lines ended by "\r\n".
-std::wstring TableOnTheClipboard(const std::array<CurvePoint, CurvePointCount>& table)
+// The listed curves' table, as the clipboard of Windows holds text: lines ended by "\r\n".
+std::wstring TableOnTheClipboard(const CurveRecord& record)
 {
     std::wstring lines;
-    for (const wchar_t unit : ToWide(ValuesTable(table))) {
+    for (const wchar_t unit : ToWide(ValuesTable(record))) {
         if (unit == L'\n')
             lines += L'\r';
         lines += unit;
@@ -190,15 +198,29 @@ std::wstring TableOnTheClipboard(const std::array<CurvePoint, CurvePointCount>& 
     return lines;
 }
 
+// The curves calculated with t1 = 1 and t2 = 2, as the window lists them: each calculation's
+// table as the model left it.
+class Listed {
+public:
+    void Add(TColor colour, double k) { m_record->Add(colour, {k, 1, 2, "1", "2"}, CurveTable); }
+    std::wstring Table() const { return TableOnTheClipboard(*m_record); }
+
+private:
+    std::unique_ptr<CurveRecord> m_record = std::make_unique<CurveRecord>();
+};
+
 // Wherever the focus is: in a box, on a button, on the chart, on an axis value.
-TEST_F(ReportTest, CtrlShiftCPutsTheLastCurvesTableOnTheClipboardFromAnywhereInTheWindow)
+TEST_F(ReportTest, CtrlShiftCPutsTheListedCurvesTableOnTheClipboardFromAnywhereInTheWindow)
 {
     SetClipboard(Untouched);
     Press('C', true, true);
     EXPECT_EQ(ClipboardText(), Untouched) << "before any curve there is no table";
 
     Calculate("1", "1", "2");
-    const std::wstring table = TableOnTheClipboard(CurveTable);
+    Listed listed;
+    listed.Add(clBlack, 1);
+    const std::wstring table = listed.Table();
+    ASSERT_EQ(table.rfind(L"t1 = 1\tt2 = 2\r\nt\tt/(t1+t2)\tU (k = 1)\r\n1\t", 0), 0u);
     ASSERT_NE(table.find(L"\r\n4\t1,33333333333333\t0,283468689426211\r\n"), std::wstring::npos);
     const std::string_view holders[] = {"Edit1", "Button2", "Image1", "Label16"};
     for (std::string_view holder : holders) {
@@ -213,9 +235,11 @@ TEST_F(ReportTest, CtrlShiftCPutsTheLastCurvesTableOnTheClipboardFromAnywhereInT
         Press('C', true, true);
         EXPECT_EQ(ClipboardText(), table);
     }
-    // A calculation that fails leaves the table of the last curve drawn.
+    // A calculation that fails leaves the table of the curves drawn.
     Calculate("2");
-    const std::wstring whole = TableOnTheClipboard(CurveTable);
+    listed.Add(clGreen, 2);
+    const std::wstring whole = listed.Table();
+    ASSERT_NE(whole.find(L"\tU (k = 1)\tU (k = 2)\r\n"), std::wstring::npos);
     {
         const Automation::BoxCatcher catcher;
         Calculate("x");
@@ -245,7 +269,9 @@ TEST_F(ReportTest, TheChartsMenuCopiesTheTableBesideCopyingThePicture)
         OpenChartsMenu();
         EXPECT_EQ(chooser.Items(), ChartsMenu);
     }
-    EXPECT_EQ(ClipboardText(), TableOnTheClipboard(CurveTable));
+    Listed listed;
+    listed.Add(clBlack, 1);
+    EXPECT_EQ(ClipboardText(), listed.Table());
 
     // «Копировать» still puts the picture there, as a bitmap.
     {

@@ -1,13 +1,16 @@
 #pragma once
 
 // What the Windows edition's report tests share: the running window's helpers, the fixture with
-// the window shown, and a chooser of the chart's menu items.
+// the window shown, a chooser of the chart's menu items, and the chart for a report as the
+// window composes it and as the clipboard holds it.
 
 #include "tests/wine/WindowTest.h"
 
 #include "model/Curve.h"
 #include "platform/numeric/Conversions.h"
 #include "tests/support/ScopedSeparator.h"
+#include "platform/controls/Report.h"
+#include "ui/ChartReport.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/ValuesTable.h"
 
@@ -16,6 +19,8 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -263,7 +268,76 @@ inline const std::vector<std::string> ChartsMenu{
     "Копировать",
     "Копировать таблицу значений\tCtrl+Shift+C",
     "Сохранить рисунок…\tCtrl+S",
+    "Печать…\tCtrl+P",
 };
 
+// --- The chart for a report -----------------------------------------------------------------
+
+// The window's calculations, each recorded as the window records it, for the picture that the
+// window composes of them (ChartReport) to be composed here too.
+class Recorded {
+public:
+    // Precondition: the calculation succeeds.
+    void Calculate(const char* k, const char* t1 = "5", const char* t2 = "5")
+    {
+        ::Calculate(k, t1, t2);
+        const double kValue = StrToFloat(k);
+        m_t1 = m_record.Empty() ? std::string(t1) : m_t1;
+        m_t2 = m_record.Empty() ? std::string(t2) : m_t2;
+        const TColor colours[] = {clBlack, clGreen, clRed};
+        m_record.Add(colours[m_record.Count() % 3], {kValue, StrToFloat(m_t1), StrToFloat(m_t2), m_t1, m_t2}, CurveTable);
+    }
+
+    const CurveRecord& Record() const noexcept { return m_record; }
+
+    // The picture of the chart and its texts as the window shows them now.
+    TReportPicture Picture() const
+    {
+        const std::array<std::string, 4> values{Form1->Label16->Caption(), Form1->Label17->Caption(), Form1->Label18->Caption(),
+                                                Form1->Label19->Caption()};
+        return ChartReport(Form1->Image1->Raster(), m_record, values);
+    }
+
+private:
+    CurveRecord m_record;
+    std::string m_t1;
+    std::string m_t2;
+};
+
+// The picture on the clipboard, as another program reads its bitmap: null where there is none.
+inline std::optional<TRaster> ClipboardPicture()
+{
+    if (!OpenClipboard(nullptr))
+        return std::nullopt;
+    std::optional<TRaster> picture;
+    if (HANDLE data = GetClipboardData(CF_DIB)) {
+        if (const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(data))) {
+            if (header->biBitCount == 32 && header->biCompression == BI_RGB && header->biWidth > 0 && header->biHeight != 0) {
+                const int width = header->biWidth;
+                const int height = std::abs(header->biHeight);
+                const auto* rows = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(header) + header->biSize);
+                picture.emplace(width, height);
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                        picture->SetPixel(x, y, rows[(header->biHeight > 0 ? height - 1 - y : y) * width + x] & 0xFFFFFFu);
+            }
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return picture;
+}
+
+// The pixels of `picture` in the rectangle, in layout pixels at `scale`, that are darker than
+// a middle grey: a text's ink.
+inline int DarkPixels(const TRaster& picture, RECT layout, int scale)
+{
+    int dark = 0;
+    for (int y = static_cast<int>(layout.top) * scale; y < std::min(static_cast<int>(layout.bottom) * scale, picture.Height()); ++y)
+        for (int x = static_cast<int>(layout.left) * scale; x < std::min(static_cast<int>(layout.right) * scale, picture.Width()); ++x)
+            if (Luminance(picture.Pixel(x, y)) < 0.2)
+                ++dark;
+    return dark;
+}
 
 } // namespace WineReport

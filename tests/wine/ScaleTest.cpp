@@ -10,11 +10,15 @@
 // system says its monitor's resolution changed (WM_DPICHANGED), and back as it was.
 
 #include "tests/wine/WindowTest.h"
+#include "tests/wine/ReportTest.h"
 
+#include "chart/Chart.h"
+#include "model/Curve.h"
 #include "tests/support/ScopedSeparator.h"
 #include "ui/MainWindowLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -187,16 +191,22 @@ void ExpectLabelsClear()
     }
 }
 
+// What the screen shows: the window, and the chart on it, wholly on the screen, whatever the scale.
+void ExpectChartOnScreen()
+{
+    RECT chart;
+    GetWindowRect(Win32Window(Form1->Image1), &chart);
+    EXPECT_TRUE(Inside(chart, WorkArea(Win32Window(Form1)))) << Describe(chart);
+}
+
 // The chart on the screen, enlarged from the raster by the nearest pixel: every pixel shown is a
 // pixel of the raster from where it falls (within one of the exact position, which the system
 // rounds its own way), so no colour is one the raster lacks; at a whole scale, each raster pixel
 // is a block of exactly that many.
 void ExpectChartSharp()
 {
-    // What the screen shows: the window, and the chart on it, wholly on the screen.
-    RECT chart;
-    GetWindowRect(Win32Window(Form1->Image1), &chart);
-    EXPECT_TRUE(Inside(chart, WorkArea(Win32Window(Form1)))) << Describe(chart);
+    ExpectChartOnScreen();
+    KeepPointerOffTheChart();
     const TRaster& raster = Form1->Image1->Raster();
     const TRaster shown = Form1->Snapshot(Form1->Image1->Bounds());
     RECT picture;
@@ -323,6 +333,215 @@ TEST_F(Win32ScaleTest, TheChartIsEnlargedByWholePixelsAndNeverBlurred)
     ExpectChartSharp();
 }
 
+// The chart for a report, copied, is its picture at the whole scale nearest the window's (2 at
+// 150 %): each raster pixel a block of whole pixels, the texts drawn at that scale rather than
+// enlarged.
+TEST_F(Win32ScaleTest, TheChartForAReportIsCopiedAtTheWholeScaleNearestTheWindows)
+{
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    const ScopedSeparator separator(U',');
+    WineReport::Recorded recorded;
+    recorded.Calculate("2", "1", "2");
+    recorded.Calculate("0,5");
+    EXPECT_DOUBLE_EQ(Form1->ScreenScale(), ExpectedDpi() / 96.0);
+    const int scale = ReportScale(ExpectedDpi() / 96.0);
+    Form1->Image1->SetFocus();
+    Pump(20);
+    Press('C', false, true);
+    const std::optional<TRaster> copied = WineReport::ClipboardPicture();
+    ASSERT_TRUE(copied.has_value()) << "no bitmap on the clipboard";
+    const TReportPicture report = recorded.Picture();
+    ASSERT_EQ(copied->Width(), report.width * scale);
+    ASSERT_EQ(copied->Height(), report.height * scale);
+    const TRaster& chart = Form1->Image1->Raster();
+    for (int y = 0; y < chart.Height(); ++y)
+        for (int x = 0; x < chart.Width(); ++x)
+            for (int i = 0; i < scale * scale; ++i)
+                ASSERT_EQ(copied->Pixel((report.rasterLeft + x) * scale + i % scale, (report.rasterTop + y) * scale + i / scale),
+                          chart.Pixel(x, y))
+                    << "the chart's pixel " << x << ", " << y;
+    bool finerThanBlocks = scale == 1;
+    for (const TReportText& text : report.texts) {
+        SCOPED_TRACE(text.text);
+        const RECT line{text.left, text.top, text.left + 40, text.top + 13};
+        EXPECT_GT(WineReport::DarkPixels(*copied, line, scale), 10 * scale);
+        for (int y = line.top * scale; y + scale <= line.bottom * scale; y += scale)
+            for (int x = line.left * scale; x + scale <= line.right * scale && x + scale <= copied->Width(); x += scale)
+                for (int i = 0; i < scale * scale && !finerThanBlocks; ++i)
+                    finerThanBlocks = copied->Pixel(x + i % scale, y + i / scale) != copied->Pixel(x, y);
+    }
+    EXPECT_TRUE(finerThanBlocks) << "the texts are the layout's, enlarged";
+}
+
+// --- The readout over the chart -------------------------------------------------------------
+
+constexpr TColor CursorColour = 0x1F5FBF;
+
+std::vector<TColor> PixelsOf(const TRaster& raster)
+{
+    std::vector<TColor> pixels;
+    for (int y = 0; y < raster.Height(); ++y)
+        for (int x = 0; x < raster.Width(); ++x)
+            pixels.push_back(raster.Pixel(x, y));
+    return pixels;
+}
+
+// The readout of t = 40 of the curve for k = 2, t1 = t2 = 5 (plotted at x = 160), from the
+// keyboard, with the pointer off the chart.
+void ReadPointFortyFromTheKeyboard()
+{
+    ExpectChartOnScreen();
+    KeepPointerOffTheChart();
+    Form1->Edit1->SetFocus();
+    Press('G', false, true);
+    Press(VK_END);
+    for (int page = 0; page < 6; ++page)
+        Press(VK_NEXT);
+    const std::string text = Automation::ReadoutText(*Form1->Image1);
+    ASSERT_EQ(text.substr(0, text.find('\n')), "t = 40; t/(t1 + t2) = 4");
+}
+
+HWND ReadoutBox() { return FindWindowExW(Win32Window(Form1), nullptr, L"TReadoutBox", nullptr); }
+
+// The window's first pixel, along one axis, that shows raster pixel `index`: each window pixel
+// shows the raster pixel it falls in, enlarged by the nearest pixel.
+int FirstShown(int index, int raster, int shown) { return (index * shown + raster - 1) / raster; }
+
+// Over the raster and never in it, at the monitor's resolution: the cursor a column of whole
+// window pixels over exactly those that show its raster column, the ring round the point as GDI
+// draws it, white inside, with no colour blended anywhere; the box beside them, inside the
+// window. Escape takes it all away, and the chart is the raster again.
+TEST_F(Win32ScaleTest, TheReadoutIsPaintedOverTheChartInWholePixelsAndNeverInTheRaster)
+{
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    const ScopedSeparator separator(U'.');
+    Calculate("2");
+    const std::vector<TColor> drawn = PixelsOf(Form1->Image1->Raster());
+    ReadPointFortyFromTheKeyboard();
+
+    const TRaster& chart = Form1->Image1->Raster();
+    const TRaster shown = Form1->Snapshot(Form1->Image1->Bounds());
+    EXPECT_EQ(PixelsOf(chart), drawn) << "the readout entered the raster";
+    const int width = shown.Width();
+    const int height = shown.Height();
+    const double scale = static_cast<double>(width) / chart.Width();
+    // The box stands over the chart, beside the cursor: its pixels are the box's.
+    RECT box = OnForm(ReadoutBox());
+    RECT picture = OnForm(Win32Window(Form1->Image1));
+    OffsetRect(&box, -picture.left, -picture.top);
+    const auto inBox = [&box](int x, int y) { return PtInRect(&box, POINT{x, y}) != FALSE; };
+
+    std::array<TPoint, CurvePointCount> vertices{};
+    ASSERT_EQ(CurveVertices(CurveTable, vertices), CurvePointCount);
+    const TPoint vertex = vertices[39];
+    ASSERT_EQ(vertex.x, 160);
+    const POINT centre{FirstShown(vertex.x + 1, chart.Width(), width), FirstShown(vertex.y + 1, chart.Height(), height)};
+    const double reach = 4.25 * scale + 1.5;
+    const int outer = static_cast<int>(std::lround(4.25 * scale));
+
+    std::set<TColor> colours(drawn.begin(), drawn.end());
+    int blended = 0;
+    int strayCursor = 0;
+    int unlikeAway = 0;
+    for (int x = 0; x < width; ++x) {
+        const bool cursorColumn = x * chart.Width() / width == vertex.x;
+        int cursor = 0;
+        for (int y = 0; y < height; ++y) {
+            if (inBox(x, y))
+                continue;
+            const TColor pixel = shown.Pixel(x, y);
+            if (pixel == CursorColour) {
+                ++cursor;
+                continue;
+            }
+            blended += colours.count(pixel) == 0 ? 1 : 0;
+            const int sx = x * chart.Width() / width;
+            const int sy = y * chart.Height() / height;
+            bool like = false;
+            for (int dy = -1; dy <= 1 && !like; ++dy)
+                for (int dx = -1; dx <= 1 && !like; ++dx)
+                    like = sx + dx >= 0 && sx + dx < chart.Width() && sy + dy >= 0 && sy + dy < chart.Height()
+                           && chart.Pixel(sx + dx, sy + dy) == pixel;
+            if (!like && std::hypot(x + 0.5 - centre.x, y + 0.5 - centre.y) > reach)
+                ++unlikeAway;
+        }
+        if (cursorColumn) {
+            EXPECT_GE(cursor, height - 2 * outer - 2) << "column " << x << " shows the cursor's raster column";
+        } else {
+            strayCursor += cursor;
+        }
+    }
+    EXPECT_EQ(blended, 0) << "pixels of a colour neither the raster nor the cursor has";
+    EXPECT_EQ(strayCursor, 0) << "the cursor's colour off its column";
+    EXPECT_EQ(unlikeAway, 0) << "pixels unlike the raster away from the cursor and the ring";
+
+    // The ring: white round the point, in the curve's colour above and below it.
+    EXPECT_EQ(shown.Pixel(centre.x, centre.y), clWhite);
+    EXPECT_EQ(shown.Pixel(centre.x - 1, centre.y - 1), clWhite);
+    const auto lineAt = [&](int from, int to) {
+        for (int y = std::min(from, to); y <= std::max(from, to); ++y)
+            for (int x = centre.x - 1; x <= centre.x; ++x)
+                if (y >= 0 && y < height && shown.Pixel(x, y) == clBlack)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(lineAt(centre.y - outer - 1, centre.y - outer + 2)) << "the ring's top";
+    EXPECT_TRUE(lineAt(centre.y + outer - 2, centre.y + outer)) << "the ring's bottom";
+
+    // The box: inside the window, clear of the cursor and the ring.
+    RECT client;
+    GetClientRect(Win32Window(Form1), &client);
+    const RECT onForm = OnForm(ReadoutBox());
+    EXPECT_TRUE(Inside(onForm, client)) << Describe(onForm);
+    EXPECT_GT(box.left, centre.x + reach) << "over the ring";
+
+    Press(VK_ESCAPE);
+    EXPECT_EQ(Automation::ReadoutText(*Form1->Image1), "");
+    EXPECT_FALSE(IsWindowVisible(ReadoutBox()));
+    ExpectChartSharp();
+}
+
+// The system announcing a new resolution while the readout shows: its box is made again in the
+// form's new font, beside the cursor where it now stands, and back as it was.
+TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheReadoutsBoxIsPlacedAgainInTheNewFont)
+{
+    ASSERT_TRUE(Automation::ShowActive(*Form1));
+    const ScopedSeparator separator(U'.');
+    Calculate("2");
+    ReadPointFortyFromTheKeyboard();
+    HWND form = Win32Window(Form1);
+    const int first = Win32Dpi(*Form1);
+    // Up from 100 %, down from any other: up, the window may not fit a small screen (1024 x 768
+    // at 150 %) and stay at the resolution it had.
+    const int second = first == 96 ? 144 : 96;
+    RECT frame;
+    GetWindowRect(form, &frame);
+    const RECT before = OnForm(ReadoutBox());
+
+    SIZE asked{};
+    SendMessageW(form, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(second), reinterpret_cast<LPARAM>(&asked));
+    const RECT suggested{frame.left, frame.top, frame.left + asked.cx, frame.top + asked.cy};
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(second, second), reinterpret_cast<LPARAM>(&suggested));
+    Pump(100);
+    // Laid out at the new resolution, or at the largest quarter step below it where the window
+    // would not fit the monitor at that.
+    const int laidOut = Win32Dpi(*Form1);
+    ASSERT_NE(laidOut, first) << "the window was not laid out again";
+    const RECT after = OnForm(ReadoutBox());
+    const RECT picture = OnForm(Win32Window(Form1->Image1));
+    RECT client;
+    GetClientRect(form, &client);
+    EXPECT_TRUE(Inside(after, client)) << Describe(after);
+    EXPECT_GT(after.left, picture.left + Scaled(160 + 5, laidOut)) << "beside the cursor";
+    const double ratio = static_cast<double>(after.bottom - after.top) / (before.bottom - before.top);
+    EXPECT_NEAR(ratio, static_cast<double>(laidOut) / first, 0.25 * laidOut / first) << "the lines in the new font";
+
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(first, first), reinterpret_cast<LPARAM>(&frame));
+    Pump(100);
+    const RECT back = OnForm(ReadoutBox());
+    EXPECT_TRUE(EqualRect(&back, &before)) << Describe(back) << " was " << Describe(before);
+}
+
 // What a control shows of the layout, to compare the window with itself.
 struct Shown {
     RECT rectangle;
@@ -358,7 +577,9 @@ TEST_F(Win32ScaleTest, AnnouncedANewResolutionTheWindowIsLaidOutAgainAndBackAsIt
     Calculate("2");
     HWND form = Win32Window(Form1);
     const int first = RunDpi();
-    const int second = first == 144 ? 96 : 144;
+    // Up from 100 %, down from any other: up, the window may not fit a small screen (1024 x 768
+    // at 150 %) and stay at the resolution it had.
+    const int second = first == 96 ? 144 : 96;
     const int laidOut = FittingDpi(second);
     RECT before;
     GetWindowRect(form, &before);

@@ -249,6 +249,7 @@ TEST_F(Win32WindowTest, ThePictureShowsTheRasterPixelForPixel)
     ASSERT_TRUE(Automation::ShowActive(*Form1));
     const ScopedSeparator separator(U'.');
     Calculate("2");
+    KeepPointerOffTheChart();
     const TRaster& raster = Form1->Image1->Raster();
     const TRaster shown = Form1->Snapshot(Form1->Image1->Bounds());
     ASSERT_EQ(shown.Width(), raster.Width());

@@ -65,6 +65,29 @@ inline void Pump(int milliseconds)
     } while (GetTickCount() - start < static_cast<DWORD>(milliseconds));
 }
 
+// Tests that read the screen's pixels keep the pointer off the chart, where it would show the
+// readout over it: at a corner of the screen the chart does not reach, until the chart has
+// heard that the pointer left.
+inline void KeepPointerOffTheChart()
+{
+    RECT chart;
+    GetWindowRect(Win32Window(Form1->Image1), &chart);
+    const int right = GetSystemMetrics(SM_CXSCREEN) - 1;
+    const int bottom = GetSystemMetrics(SM_CYSCREEN) - 1;
+    for (const POINT corner : {POINT{0, 0}, POINT{right, 0}, POINT{0, bottom}, POINT{right, bottom}}) {
+        if (!PtInRect(&chart, corner)) {
+            SetCursorPos(corner.x, corner.y);
+            break;
+        }
+    }
+    const DWORD start = GetTickCount();
+    do {
+        Automation::ProcessEvents();
+        Sleep(10);
+    } while (!Automation::ReadoutText(*Form1->Image1).empty() && GetTickCount() - start < 3000);
+    ASSERT_EQ(Automation::ReadoutText(*Form1->Image1), "") << "the readout stays over the chart";
+}
+
 // A calculation typed into the boxes that are open and started with «Рассчет».
 inline void Calculate(const char* k, const char* t1 = "5", const char* t2 = "5")
 {

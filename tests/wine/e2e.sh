@@ -2,11 +2,11 @@
 # The Windows program end to end under Wine, as a person uses it: k, t1 and t2 typed, "Рассчет"
 # clicked, the chart on the screen compared pixel for pixel with the Linux build's raster for
 # the same inputs; a second curve with k typed in the locale's decimal notation; the pointer
-# resting on the locked t1 box and its tooltip; Ctrl+Shift+C and the table on the clipboard;
-# Ctrl+S, the Save As dialog answered and the picture written; "Очистить" and typing going into
-# the k box, whose text an error box then shows, its caption, text and button read from it
-# through the system; "Выход" and exit code 0; and once more, the window's close box and exit
-# code 0.
+# resting on the locked t1 box and its tooltip; Ctrl+Shift+C and both curves' table on the
+# clipboard; Ctrl+S, the Save As dialog answered and the picture written; Ctrl+P and the box that
+# says there is no printer; "Очистить" and typing going into the k box, whose text an error box
+# then shows, its caption, text and button read from it through the system; "Выход" and exit
+# code 0; and once more, the window's close box and exit code 0.
 #   tests/wine/e2e.sh PROGRAM.exe BOX_READER.exe TIP_READER.exe CLIPBOARD_READER.exe LINUX_DRIVER LANG SEPARATOR
 # LINUX_DRIVER is the Linux build's operator-reliability-driver, run with LANG as well; the
 # readers are tests/wine/fixture/*Reader.cpp, which read the box, the tooltip and the clipboard
@@ -92,19 +92,22 @@ timeout 20 import -window root -crop "${ww}x${wh}+$wx+$wy" +repage -strip "PNG24
 wine_point app "${plain[@]}"
 e2e_wait_for 10 "the tooltip to go" no_tooltip
 
-# Ctrl+Shift+C: the last curve's table on the clipboard, as another program pastes it: a header
-# and a row for each t, ended as Windows ends lines. At t = 20, t/(t1 + t2) = 2 and
-# U = 1 - exp(-0,5 * (2 - 1)).
+# Ctrl+Shift+C: both curves' table on the clipboard, as another program pastes it: t1 and t2 as
+# the boxes show them, a header naming each curve's k, and a row for each t, ended as Windows
+# ends lines. At t = 20, t/(t1 + t2) = 2 and U = 1 - exp(-k * (2 - 1)).
 wine_key ctrl+shift+c
 "$WINE_RUN" "$clipboard_reader" </dev/null >"$E2E_DIR/clipboard.txt" 2>"$E2E_DIR/clipboard-reader.err" ||
     e2e_fail "clipboard-reader failed: $(cat "$E2E_DIR/clipboard-reader.err")"
-e2e_expect_equal "the table's lines ended by CR LF" 101 "$(grep -c $'\r$' "$E2E_DIR/clipboard.txt")"
+e2e_expect_equal "the table's lines ended by CR LF" 102 "$(grep -c $'\r$' "$E2E_DIR/clipboard.txt")"
 tr -d '\r' <"$E2E_DIR/clipboard.txt" >"$E2E_DIR/table.txt"
-e2e_expect_equal "the table's header" $'t\tt/(t1+t2)\tU' "$(head -n 1 "$E2E_DIR/table.txt")"
-e2e_expect_equal "the table's row of t = 20" $'20\t2\t0'"${separator}"'393469340287367' "$(sed -n 21p "$E2E_DIR/table.txt")"
+e2e_expect_equal "the table's t1 and t2" $'t1 = 5\tt2 = 5' "$(head -n 1 "$E2E_DIR/table.txt")"
+e2e_expect_equal "the table's header" $'t\tt/(t1+t2)\tU (k = 2)\tU (k = '"$half"')' "$(sed -n 2p "$E2E_DIR/table.txt")"
+e2e_expect_equal "the table's row of t = 20" \
+    $'20\t2\t0'"${separator}"$'864664716763387\t0'"${separator}"'393469340287367' "$(sed -n 22p "$E2E_DIR/table.txt")"
 
 # Ctrl+S: the system's Save As dialog, the picture's name typed over the one offered, Enter; the
-# chart with its axis texts written as a PNG of that part of the window.
+# chart for a report written as a PNG: as wide as the t axis's title needs (the last axis value,
+# 10, is short), its legend two curves and the times, 16 pixels a row from y = 248.
 wine_key ctrl+s
 e2e_find_dialog app save
 e2e_expect_equal "the dialog's caption" "Сохранить как" "$(e2e_caption save)"
@@ -114,7 +117,17 @@ wine_type "$saved"
 wine_key Return
 e2e_wait_window_gone save
 e2e_wait_for 10 "the saved picture" test -s "$E2E_DIR/saved-chart.png"
-e2e_expect_equal "the saved picture" "PNG 483 242" "$(identify -format '%m %w %h' "$E2E_DIR/saved-chart.png")"
+e2e_expect_equal "the saved picture" "PNG 469 300" "$(identify -format '%m %w %h' "$E2E_DIR/saved-chart.png")"
+
+# Ctrl+P: Wine has no printer, and the error box says so.
+wine_key ctrl+p
+e2e_find_dialog app box
+"$WINE_RUN" "$box_reader" 2>"$E2E_DIR/box-reader.err" </dev/null | tr -d '\r' >"$E2E_DIR/box.txt" ||
+    e2e_fail "box-reader failed: $(cat "$E2E_DIR/box-reader.err")"
+e2e_expect_equal "what the box for printing shows" "operator-reliability|Не установлен ни один принтер: печатать не на чем." \
+    "$(head -n 1 "$E2E_DIR/box.txt")"
+wine_key Return
+e2e_wait_window_gone box
 
 # Cleared: the focus is back in the k box, where typing goes; calculated, the error box shows
 # what was typed there.

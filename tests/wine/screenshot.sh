@@ -5,13 +5,16 @@
 # The resolution is the prefix's (wine_set_dpi): 96 is 100 %, 120 is 125 %, 144 is 150 %. With
 # SCREENSHOT_SCREEN=1 the whole screen is saved instead, to see the window on it; a screen of
 # another size is a session of its own (tests/wine/on-screen.sh 1024x768 tests/wine/screenshot.sh ...).
+# With X,Y after the file, a pixel of the chart's raster, the pointer then rests over it, and the
+# picture shows the readout of the point there:
+#   tests/wine/session.sh tests/wine/screenshot.sh build-windows/ui/operator-reliability.exe 144 ru_RU.UTF-8 docs/windows-readout.png 160,116
 set -euo pipefail
 E2E_TIMEOUT=${E2E_TIMEOUT:-120}
 # shellcheck source=tests/wine/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 wine_begin "$@"
-[ $# -eq 4 ] || e2e_fail "usage: screenshot.sh PROGRAM.exe DPI LANG FILE"
-program=$1 dpi=$2 lang=$3 file=$4
+[ $# -eq 4 ] || [ $# -eq 5 ] || e2e_fail "usage: screenshot.sh PROGRAM.exe DPI LANG FILE [X,Y]"
+program=$1 dpi=$2 lang=$3 file=$4 point=${5:-}
 separator=,
 [[ $lang == ru_* ]] || separator=.
 
@@ -31,6 +34,13 @@ wine_key shift+Tab
 wine_type "0${separator}5"
 wine_key Tab Return
 e2e_wait_steady app
+if [ -n "$point" ]; then
+    # The chart stands at (242, 34) of the layout, enlarged by the resolution.
+    IFS=, read -r px py <<<"$point"
+    WINE_CLIENT_WIDTH=$(((707 * dpi + 48) / 96)) WINE_CLIENT_HEIGHT=$(((424 * dpi + 48) / 96))
+    wine_point app $(((242 + px) * dpi / 96 + 1)) $(((34 + py) * dpi / 96 + 1))
+    e2e_wait_steady app
+fi
 if [ "${SCREENSHOT_SCREEN:-0}" = 1 ]; then
     e2e_screenshot_screen "$file"
 else

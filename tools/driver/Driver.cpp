@@ -35,10 +35,14 @@ void Run(std::string_view line, std::ostream& out)
     throw UsageError("unknown command " + Escape(name));
 }
 
+bool IsForTheReader(std::string_view line) { return line.empty() || line.front() == '#'; }
+
 } // namespace
 
 std::string Answer(std::string_view line)
 {
+    if (IsForTheReader(line))
+        return {};
     // What a command wrote before it failed stays, followed by the failure.
     std::ostringstream answer;
     try {
@@ -51,6 +55,13 @@ std::string Answer(std::string_view line)
         answer << "error Internal " << Escape(error.what()) << '\n';
     }
     return answer.str();
+}
+
+std::string Transcribe(std::string_view line)
+{
+    std::string transcript = IsForTheReader(line) ? std::string(line) : "> " + std::string(line);
+    transcript += '\n';
+    return transcript + Answer(line);
 }
 
 void End() noexcept { EndFormSession(); }

@@ -3,14 +3,17 @@
 #include "tools/driver/Protocol.h"
 
 #include "tools/session/MainWindow.h"
+#include "chart/Chart.h"
 #include "ui/MainWindow.h"
 #include "ui/MainWindowLayout.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,8 +39,9 @@ struct FormSession {
         std::string message;
     };
     std::optional<Failure> reported;
-    // How the save dialogs are answered, once a script has said.
+    // How the save and print dialogs are answered, once a script has said.
     std::unique_ptr<Automation::SaveDialogAnswer> saveAnswer;
+    std::unique_ptr<Automation::PrintDialogAnswer> printAnswer;
 
     FormSession()
     {
@@ -127,8 +131,9 @@ void Click(std::string_view arguments, std::ostream& out)
     AsPerson([&button] { Automation::Click(button); }, out);
 }
 
-// "Tab", "Shift+Tab", "Enter", "Space", "Escape", "Decimal" (the keypad's), or a letter with
-// Ctrl, Shift or both before it: "Ctrl+Shift+C", "Ctrl+S".
+// "Tab", "Shift+Tab", "Enter", "Space", "Escape", "Decimal" (the keypad's), the arrows "Left"
+// and "Right", "Home", "End", "PageUp", "PageDown", or a letter with Ctrl, Shift or both before
+// it: "Ctrl+Shift+C", "Ctrl+S".
 Automation::Keystroke ParseKeystroke(std::string_view keys)
 {
     Automation::Keystroke keystroke{Automation::Key::Letter};
@@ -143,12 +148,18 @@ Automation::Keystroke ParseKeystroke(std::string_view keys)
             break;
         }
     }
-    constexpr std::array<std::pair<std::string_view, Automation::Key>, 5> named{{
+    constexpr std::array<std::pair<std::string_view, Automation::Key>, 11> named{{
         {"Tab", Automation::Key::Tab},
         {"Enter", Automation::Key::Enter},
         {"Space", Automation::Key::Space},
         {"Escape", Automation::Key::Escape},
         {"Decimal", Automation::Key::KeypadDecimal},
+        {"Left", Automation::Key::Left},
+        {"Right", Automation::Key::Right},
+        {"Home", Automation::Key::Home},
+        {"End", Automation::Key::End},
+        {"PageUp", Automation::Key::PageUp},
+        {"PageDown", Automation::Key::PageDown},
     }};
     for (const auto& [name, key] : named) {
         if (keys == name) {
@@ -232,7 +243,52 @@ void Accessible(std::string_view arguments, std::ostream& out)
         out << "ok hidden\n";
         return;
     }
-    out << "ok " << Escape(view.name) << '|' << Escape(view.description) << '\n';
+    out << "ok " << Escape(view.name) << '|' << Escape(view.description);
+    if (!view.value.empty())
+        out << '|' << Escape(view.value);
+    out << '\n';
+}
+
+// A pixel coordinate of the raster: decimal digits, the whole word, below `limit`.
+int Coordinate(std::string_view word, int limit)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || word[0] == '-' || error != std::errc() || end != word.data() + word.size() || value >= limit)
+        throw UsageError("point X Y: X 0 ... " + std::to_string(ChartWidth - 1) + " and Y 0 ... " + std::to_string(ChartHeight - 1) +
+                         " of the chart's raster, or none; not " + Escape(word));
+    return value;
+}
+
+// The pointer over pixel (X, Y) of the chart's raster, as a mouse moving there; "none" moves it
+// off the chart.
+void Point(std::string_view arguments, std::ostream& out)
+{
+    std::optional<TPoint> at;
+    if (arguments != "none") {
+        const auto words = SplitWords(arguments, 2);
+        at = TPoint{Coordinate(words[0], ChartWidth), Coordinate(words[1], ChartHeight)};
+    }
+    TImage& chart = *TheForm().Image1;
+    AsPerson([&chart, at] { Automation::MovePointer(chart, at); }, out);
+}
+
+// What the readout shows, its lines joined by "|".
+void Readout(std::string_view arguments, std::ostream& out)
+{
+    ExpectNoArguments("readout", arguments);
+    const std::string text = Automation::ReadoutText(*TheForm().Image1);
+    if (text.empty()) {
+        out << "ok\n";
+        return;
+    }
+    out << "ok ";
+    std::string_view rest = text;
+    for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+        out << Escape(rest.substr(0, end)) << '|';
+        rest.remove_prefix(end + 1);
+    }
+    out << Escape(rest) << '\n';
 }
 
 void Extent(std::string_view arguments, std::ostream& out)
@@ -273,23 +329,61 @@ void SaveAnswer(std::string_view arguments, std::ostream& out)
     out << "ok\n";
 }
 
+void PrintAnswer(std::string_view arguments, std::ostream& out)
+{
+    TheForm();
+    const std::string path = Unescape(arguments);
+    session->printAnswer.reset();
+    session->printAnswer = std::make_unique<Automation::PrintDialogAnswer>(
+        path.empty() ? path : std::filesystem::absolute(std::filesystem::path(path)).string());
+    out << "ok\n";
+}
+
+// FNV-1a, 64 bits, of bytes fed to it in turn.
+class Fnv1a {
+public:
+    void Add(std::uint8_t byte) noexcept
+    {
+        m_hash ^= byte;
+        m_hash *= 0x100000001b3u;
+    }
+    std::string Text() const
+    {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(m_hash));
+        return text;
+    }
+
+private:
+    std::uint64_t m_hash = 0xcbf29ce484222325u;
+};
+
 // FNV-1a of the pixels' red, green and blue bytes, row by row from the top: equal pictures give
 // equal digests on every backend.
 std::string Digest(const TRaster& raster)
 {
-    std::uint64_t hash = 0xcbf29ce484222325u;
+    Fnv1a hash;
     for (int y = 0; y < raster.Height(); ++y) {
         for (int x = 0; x < raster.Width(); ++x) {
             const TColor pixel = raster.Pixel(x, y);
-            for (const int shift : {16, 8, 0}) {
-                hash ^= (pixel >> shift) & 0xFFu;
-                hash *= 0x100000001b3u;
-            }
+            for (const int shift : {16, 8, 0})
+                hash.Add(static_cast<std::uint8_t>((pixel >> shift) & 0xFFu));
         }
     }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return std::to_string(raster.Width()) + ' ' + std::to_string(raster.Height()) + ' ' + text;
+    return std::to_string(raster.Width()) + ' ' + std::to_string(raster.Height()) + ' ' + hash.Text();
+}
+
+// FNV-1a of a file's bytes, so that every runner can tell what was saved.
+void FileDigest(std::string_view arguments, std::ostream& out)
+{
+    const std::string path = PathArgument("file-digest", arguments);
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw UsageError("no file to read at " + Escape(path));
+    Fnv1a hash;
+    for (std::istreambuf_iterator<char> byte(file), end; byte != end; ++byte)
+        hash.Add(static_cast<std::uint8_t>(*byte));
+    out << "ok " << hash.Text() << '\n';
 }
 
 void RasterDigest(std::string_view arguments, std::ostream& out)
@@ -408,6 +502,10 @@ constexpr Command commands[] = {
     {"screen", Screen},
     {"png-size", PngSize},
     {"layout", Layout},
+    {"point", Point},
+    {"readout", Readout},
+    {"print-answer", PrintAnswer},
+    {"file-digest", FileDigest},
 };
 
 } // namespace

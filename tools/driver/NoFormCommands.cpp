@@ -34,6 +34,10 @@ constexpr Command commands[] = {
     {"screen", NoWindow},
     {"png-size", NoWindow},
     {"layout", NoWindow},
+    {"point", NoWindow},
+    {"readout", NoWindow},
+    {"print-answer", NoWindow},
+    {"file-digest", NoWindow},
 };
 
 } // namespace

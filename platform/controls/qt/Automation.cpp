@@ -9,7 +9,10 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileDialog>
@@ -188,6 +191,12 @@ void Press(TForm& form, Keystroke keystroke)
         key = Qt::Key_Period;
         modifiers |= Qt::KeypadModifier;
         break;
+    case Key::Left: key = Qt::Key_Left; break;
+    case Key::Right: key = Qt::Key_Right; break;
+    case Key::Home: key = Qt::Key_Home; break;
+    case Key::End: key = Qt::Key_End; break;
+    case Key::PageUp: key = Qt::Key_PageUp; break;
+    case Key::PageDown: key = Qt::Key_PageDown; break;
     case Key::Letter: key = static_cast<Qt::Key>(Qt::Key_A + (keystroke.letter - 'A')); break;
     }
     QWidget* window = QtWidget(&form);
@@ -220,7 +229,44 @@ AccessibleView Accessible(const TControl& control)
     view.announced = window->indexOfChild(accessible) >= 0;
     view.name = FromQString(accessible->text(QAccessible::Name));
     view.description = FromQString(accessible->text(QAccessible::Description));
+    view.value = FromQString(accessible->text(QAccessible::Value));
     return view;
+}
+
+void MovePointer(TImage& image, std::optional<TPoint> at)
+{
+    QWidget* picture = QtWidget(&image);
+    if (!at) {
+        // To the window's corner, where no control stands: the toolkit tells the picture that
+        // the pointer left, as it does for a mouse; and where it thought the pointer elsewhere
+        // already, the picture is told all the same.
+        QCursor::setPos(picture->window()->mapToGlobal(QPoint(1, 1)));
+        QCoreApplication::processEvents();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(picture, &leave);
+        return;
+    }
+    // The middle of the raster's pixel, however large a zoomed form shows it.
+    const TRaster& raster = image.Raster();
+    const QPoint local(static_cast<int>((at->x + 0.5) * picture->width() / raster.Width()),
+                       static_cast<int>((at->y + 0.5) * picture->height() / raster.Height()));
+    const QPoint global = picture->mapToGlobal(local);
+    if (QCursor::pos() != global) {
+        QCursor::setPos(global);
+        QCoreApplication::processEvents();
+        return;
+    }
+    // The toolkit passes over a move to where it last saw the pointer, which a click elsewhere
+    // does not change here: a mouse moving there moves all the same.
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+    QCoreApplication::processEvents();
+}
+
+std::string ReadoutText(const TImage& image)
+{
+    const auto* picture = static_cast<const QtBackend::Image*>(QtWidget(&image));
+    return FromQString(picture->ReadoutText());
 }
 
 namespace {
@@ -320,6 +366,22 @@ SaveDialogAnswer::SaveDialogAnswer(std::string path)
 }
 
 SaveDialogAnswer::~SaveDialogAnswer() = default;
+
+// The backend prints to the file in the dialog's place while a tool answers it.
+struct PrintDialogAnswer::Native {
+    explicit Native(const std::string& path) { QtBackend::PrintAnswer() = path; }
+    ~Native() { QtBackend::PrintAnswer().reset(); }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+};
+
+PrintDialogAnswer::PrintDialogAnswer(std::string path)
+    : m_path(std::move(path))
+    , m_native(std::make_unique<Native>(m_path))
+{
+}
+
+PrintDialogAnswer::~PrintDialogAnswer() = default;
 
 } // namespace Automation
 

@@ -2,6 +2,7 @@
 
 #include "platform/controls/qt/Ink.h"
 #include "platform/controls/qt/Native.h"
+#include "platform/controls/qt/Widgets.h"
 #include "platform/controls/qt/Text.h"
 
 #include "platform/controls/Conventions.h"
@@ -24,58 +25,18 @@
 #include <limits>
 #include <optional>
 
+using QtBackend::AddCommand;
+using QtBackend::Adopt;
+using QtBackend::Shown;
+using QtBackend::Window;
+using QtBackend::Zoomed;
+
 namespace {
 
 // The fixed captions of labels and buttons are drawn in their font alone: it has every glyph of
 // them (the font test checks it), so Qt need not look up fallback fonts for each script they
 // use, nor load a font engine per script, as it does for text that may need another font.
 constexpr QFont::StyleStrategy FixedTextStrategy = QFont::NoFontMerging;
-
-// A command of the control's context menu, whose key works while the control has the focus.
-template <typename Run>
-void AddCommand(QWidget* control, std::string_view text, QKeySequence::StandardKey key, Run run)
-{
-    auto* command = new QAction(ToQString(text), control);
-    command->setShortcut(key);
-    command->setShortcutContext(Qt::WidgetShortcut);
-    QObject::connect(command, &QAction::triggered, control, run);
-    control->addAction(command);
-    control->setContextMenuPolicy(Qt::ActionsContextMenu);
-}
-
-Qt::FocusPolicy WithoutTabFocus(Qt::FocusPolicy policy)
-{
-    return static_cast<Qt::FocusPolicy>(static_cast<int>(policy) & ~static_cast<int>(Qt::TabFocus));
-}
-
-QtBackend::Form* Window(const TForm& form) { return form.GetNative().window.get(); }
-
-// The row's rectangle at the zoom of the form the control stands on.
-QRect Zoomed(const QWidget* parent, const TBounds& row)
-{
-    if (const QtBackend::Form* form = QtBackend::FormOf(parent))
-        return form->Zoomed(row);
-    return QRect(row.left, row.top, row.width, row.height);
-}
-
-// What every control takes from its row once its widget exists: its name, the name a screen
-// reader gives it, and no focus by Tab outside the Tab cycle.
-template <typename Widget>
-TControl::NativePointer Adopt(Widget* widget, const TControlDescription& row)
-{
-    widget->setObjectName(ToQString(row.name));
-    if (!row.options.accessibleName.empty())
-        widget->setAccessibleName(ToQString(row.options.accessibleName));
-    if (row.tabOrder == NoTabStop)
-        widget->setFocusPolicy(WithoutTabFocus(widget->focusPolicy()));
-    return TControl::NativePointer(new TControl::Native(widget, row.bounds));
-}
-
-template <typename Widget>
-Widget* Shown(const TControl& control)
-{
-    return static_cast<Widget*>(control.GetNative().widget.data());
-}
 
 // A form's window as a screen reader walks it: its controls, but none that is not announced
 // (QtBackend::Label::Announced), so that a reader passes over ornaments and blank captions.
@@ -104,9 +65,25 @@ private:
                 continue;
             if (const auto* label = dynamic_cast<const QtBackend::Label*>(control); label != nullptr && !label->Announced())
                 continue;
+            // The readout's box says what the picture's value says already.
+            if (control->property(QtBackend::ReadoutBoxProperty).toBool())
+                continue;
             announced.push_back(control);
         }
         return announced;
+    }
+};
+
+// A graphic whose value is the readout it shows.
+class PictureAccessibility final : public QAccessibleWidget {
+public:
+    explicit PictureAccessibility(QtBackend::Image* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return static_cast<const QtBackend::Image*>(widget())->ReadoutText();
+        return QAccessibleWidget::text(kind);
     }
 };
 
@@ -115,7 +92,7 @@ private:
 QAccessibleInterface* Accessibility(const QString&, QObject* object)
 {
     if (auto* image = dynamic_cast<QtBackend::Image*>(object))
-        return new QAccessibleWidget(image, QAccessible::Graphic);
+        return new PictureAccessibility(image);
     if (auto* window = dynamic_cast<QtBackend::Form*>(object))
         return new FormAccessibility(window);
     return nullptr;
@@ -413,89 +390,6 @@ TButton::TButton(TForm& owner, const TControlDescription& row)
 std::string TButton::Caption() const { return FromQString(Shown<QPushButton>(*this)->text()); }
 
 void TButton::SetCaption(std::string_view caption) { Shown<QPushButton>(*this)->setText(ToQString(caption)); }
-
-// --- TImage ---------------------------------------------------------------------------------
-
-namespace QtBackend {
-
-// The raster's pixels in place, valid while the raster is.
-QImage RasterImage(const TRaster& raster)
-{
-    return QImage(raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine(), QImage::Format_RGB32);
-}
-
-Image::Image(QWidget* parent, TImage& owner)
-    : QWidget(parent)
-    , m_owner(owner)
-{
-    InstallAccessibility();
-
-    // The raster covers every pixel, so nothing needs to be erased under it.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    // The copy key works where the picture has the focus, which only a click gives it.
-    setFocusPolicy(Qt::ClickFocus);
-    AddCommand(this, CopyCommandCaption, QKeySequence::Copy, [this] { CopyToClipboard(); });
-}
-
-void Image::Invalidate()
-{
-    // One pending update covers every change until the paint: a curve changes the raster a
-    // hundred times in one command.
-    if (!m_updatePending) {
-        m_updatePending = true;
-        update();
-    }
-}
-
-void Image::CopyToClipboard() const { QGuiApplication::clipboard()->setImage(RasterImage(m_owner.Raster()).copy()); }
-
-void Image::paintEvent(QPaintEvent*)
-{
-    m_updatePending = false;
-    // A view of the raster, not a copy, in the screen's format: painting copies it. Without
-    // smooth transformation, a scaled screen or a zoomed form repeats raster pixels instead of
-    // blurring them.
-    const TRaster& raster = m_owner.Raster();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), RasterImage(raster));
-}
-
-} // namespace QtBackend
-
-namespace {
-
-QtBackend::Image* NewImage(QWidget* parent, TImage& owner, const TControlDescription& row)
-{
-    auto* image = new QtBackend::Image(parent, owner);
-    const QRect place = Zoomed(parent, row.bounds);
-    image->setGeometry(place);
-    image->setFixedSize(place.size());
-    return image;
-}
-
-} // namespace
-
-TControl::NativePointer TImage::CreateNative(TForm& owner, const TControlDescription& row, TImage& image)
-{
-    return Adopt(NewImage(Window(owner), image, row), row);
-}
-
-void TImage::Invalidate() { Shown<QtBackend::Image>(*this)->Invalidate(); }
-
-void TImage::AddMenuCommand(std::string_view caption, std::optional<TShortCut> shortCut, TNotifyEvent onExecute)
-{
-    QWidget* image = Shown<QWidget>(*this);
-    QString text = ToQString(caption);
-    // The menu shows what follows a tab as the command's short cut. The short cut itself is the
-    // form's, so that it works wherever the focus is, and registering it here as well would
-    // make it ambiguous while the picture has the focus.
-    if (shortCut)
-        text += QLatin1Char('\t') + ToQString(ShortCutText(*shortCut));
-    auto* command = new QAction(text, image);
-    QObject::connect(command, &QAction::triggered, image, [run = std::move(onExecute)] { CallHandler(run); });
-    image->addAction(command);
-}
 
 // --- TBevel ---------------------------------------------------------------------------------
 

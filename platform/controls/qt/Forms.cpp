@@ -353,6 +353,8 @@ TRaster TForm::Snapshot(TBounds area) const
     return raster;
 }
 
+double TForm::ScreenScale() const { return m_native->window->devicePixelRatioF(); }
+
 void TForm::AddShortCut(TShortCut shortCut, TNotifyEvent onExecute)
 {
     auto* key = new QShortcut(QtBackend::KeySequence(shortCut), m_native->window.get());
@@ -452,11 +454,10 @@ void ReadLocaleDecimalSeparator()
 
 void SetClipboardText(std::string_view text) { QGuiApplication::clipboard()->setText(ToQString(text)); }
 
-bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> contents)
+bool SaveDialogChoosesFormat() noexcept { return true; }
+
+bool SaveFileAs(std::string_view baseName, std::span<const TFileFormat> formats, const TFileContents& contents)
 {
-    const QString suggested = ToQString(suggestedName);
-    const QString suffix = QFileInfo(suggested).suffix();
-    const QString filter = suffix.isEmpty() ? QString() : suffix.toUpper() + QStringLiteral(" (*.") + suffix + QLatin1Char(')');
     QWidget* owner = Application && Application->MainForm() && Application->MainForm()->Visible()
                          ? Application->MainForm()->GetNative().window.get()
                          : nullptr;
@@ -464,19 +465,35 @@ bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> co
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString offered = QDir(folder).filePath(suggested);
-    const QString path = QFileDialog::getSaveFileName(owner, ToQString(SaveDialogTitle), offered, filter);
-    if (path.isEmpty())
+    QFileDialog dialog(owner, ToQString(SaveDialogTitle), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    for (const TFileFormat& format : formats)
+        filters.push_back(ToQString(format.description) + QStringLiteral(" (*.") + ToQString(format.extension) + QLatin1Char(')'));
+    dialog.setNameFilters(filters);
+    const auto offer = [&](std::size_t format) {
+        dialog.setDefaultSuffix(ToQString(formats[format].extension));
+        dialog.selectFile(ToQString(WithFormatExtension(baseName, formats, format)));
+    };
+    offer(0);
+    // Another format chosen: its name offered, «График.svg» for SVG.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        if (const qsizetype chosen = filters.indexOf(filter); chosen >= 0)
+            offer(static_cast<std::size_t>(chosen));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
+    const qsizetype chosen = std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()));
+    const QString path = dialog.selectedFiles().front();
+    const std::vector<std::uint8_t> bytes = contents(FormatOfPath(FromQString(path), formats, static_cast<std::size_t>(chosen)));
     // Written beside the target and renamed over it once complete, so that a failure leaves no
     // partial file and an existing one as it was.
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly)
-                         && file.write(reinterpret_cast<const char*>(contents.data()), static_cast<qint64>(contents.size()))
-                                == static_cast<qint64>(contents.size())
+                         && file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
+                                == static_cast<qint64>(bytes.size())
                          && file.commit();
     if (!written)
         throw EFileError(SaveFailedMessage(FromQString(path), FromQString(file.errorString())));
     return true;
 }
-

@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QMargins>
@@ -21,7 +22,11 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Every control is one widget, a child of its form's window; the control owns it.
 struct TControl::Native {
@@ -77,20 +82,48 @@ public:
     Button(QWidget* parent, TButton& owner);
 };
 
+// The property that marks the readout's box, which a screen reader passes over.
+inline constexpr char ReadoutBoxProperty[] = "readoutBox";
+
+class ReadoutLines;
+
+// The chart's picture: the raster one to one, and over it, for a moment, the readout's cursor,
+// rings and box; a box that does not fit inside the picture stands in a widget of the window
+// beside it, so that it can stand where the picture ends.
 class Image final : public QWidget {
 public:
     Image(QWidget* parent, TImage& owner);
+    ~Image() override;
 
     // Asks for one repaint, however many changes come before it.
     void Invalidate();
     void CopyToClipboard() const;
 
+    void ShowReadout(const TReadout& readout, TAnnouncement announcement);
+    void HideReadout();
+    // What the readout's box shows; empty while there is none.
+    QString ReadoutText() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void FocusChanged(QWidget* from, QWidget* to);
+    QRect OverlayRect() const;
+    void RepaintOverlay(QRect covered);
+
     TImage& m_owner;
     bool m_updatePending = false;  // an update asked for and not painted yet
+    bool m_readoutShown = false;
+    TReadout m_readout;
+    std::unique_ptr<ReadoutLines> m_lines;
+    QRect m_boxPlace;  // in the window's client pixels
+    QPointer<QWidget> m_spill;  // the box where it does not fit inside the picture
+    std::vector<std::pair<TColor, QPixmap>> m_rings;  // by colour, at the screen's scale
 };
 
 class Bevel final : public QFrame {
@@ -107,6 +140,8 @@ public:
 class Form final : public QWidget {
 public:
     Form(TForm& owner, const TFormDescription& description);
+
+    TForm& Owner() const noexcept { return m_owner; }
 
     // Logical pixels for each of the layout's: 1 at the screen's own scale.
     double Zoom() const noexcept { return m_zoom; }
@@ -158,6 +193,9 @@ void ShowApplicationIcon();
 // How a screen reader sees the backend's widgets, before the first form asks.
 void InstallAccessibility();
 QKeySequence KeySequence(TShortCut shortCut);
+// Where a tool answers the print dialog in a person's place (Automation::PrintDialogAnswer): the
+// PDF file to print to, or empty to cancel; nothing while a person answers.
+std::optional<std::string>& PrintAnswer();
 
 } // namespace QtBackend
 

@@ -1,7 +1,8 @@
 // The controls driven without a person on the page, for a driver that a test page hosts
-// (tools/driver/web): clicks through the page's own dispatch, keys through the browser's input
-// as a keyboard's, the error boxes recorded and closed with OK, downloads answered as save
-// dialogs, and what the browser's accessibility tree tells a screen reader. The page's side is
+// (tools/driver/web): clicks through the page's own dispatch, keys and the pointer through the
+// browser's input as a keyboard's and a mouse's, the error boxes recorded and closed with OK,
+// downloads answered as save dialogs, prints answered by the browser printing to a file, and
+// what the browser's accessibility tree tells a screen reader. The page's side is
 // PageAutomation.js, whose waits let the browser run while the program's stack is put aside.
 
 #include "platform/controls/Automation.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 using namespace WebBackend;
@@ -23,11 +25,15 @@ void page_automation_close_box();
 void page_automation_click(int element);
 void page_automation_read_clipboard();
 int page_automation_accessible(int element);
+void page_automation_point(int element, int x, int y);
+std::size_t page_automation_readout_text(int element, char* buffer, std::size_t capacity);
 std::size_t page_automation_result(int index, char* buffer, std::size_t capacity);
 void page_automation_answer_saves(const char* path, std::size_t length);
 void page_automation_stop_saves();
 int page_automation_take_offered();
 void page_automation_measure(int element, int* extent);
+void page_automation_answer_prints(const char* path, std::size_t length);
+void page_automation_stop_prints();
 
 } // extern "C"
 
@@ -134,6 +140,12 @@ std::string KeyCode(const Keystroke& keystroke)
     case Key::Space: return "Space";
     case Key::Escape: return "Escape";
     case Key::KeypadDecimal: return "NumpadDecimal";
+    case Key::Left: return "ArrowLeft";
+    case Key::Right: return "ArrowRight";
+    case Key::Home: return "Home";
+    case Key::End: return "End";
+    case Key::PageUp: return "PageUp";
+    case Key::PageDown: return "PageDown";
     case Key::Letter: return std::string("Key") + keystroke.letter;
     }
     assert(false && "a key without a code");
@@ -163,8 +175,25 @@ AccessibleView Accessible(const TControl& control)
     if (view.announced) {
         view.name = Result(0);
         view.description = Result(1);
+        view.value = Result(2);
     }
     return view;
+}
+
+// The harness moves the browser's mouse there, as a person's hand does; off the picture, to the
+// page's corner.
+void MovePointer(TImage& image, std::optional<TPoint> at)
+{
+    const TPoint to = at.value_or(TPoint{-1, -1});
+    page_automation_point(ElementOf(image), to.x, to.y);
+    ProcessEvents();
+}
+
+std::string ReadoutText(const TImage& image)
+{
+    return ReadText([&image](char* buffer, std::size_t capacity) {
+        return page_automation_readout_text(ElementOf(image), buffer, capacity);
+    });
 }
 
 TextExtent MeasureText(const TControl& control)
@@ -185,16 +214,38 @@ SaveDialogAnswer::SaveDialogAnswer(std::string path)
 {
     m_native->before = answering;
     answering = this;
+    WebBackend::SaveAnswer() = m_path;
     page_automation_answer_saves(m_path.data(), m_path.size());
 }
 
 SaveDialogAnswer::~SaveDialogAnswer()
 {
     Unlink(answering, this);
-    if (answering != nullptr)
+    if (answering != nullptr) {
+        WebBackend::SaveAnswer() = answering->Path();
         page_automation_answer_saves(answering->Path().data(), answering->Path().size());
-    else
+    } else {
+        WebBackend::SaveAnswer().reset();
         page_automation_stop_saves();
+    }
 }
+
+// The browser's print dialog answered in its place: the page for the printer printed by the
+// browser itself to a PDF file at the path (the host prints the page, as its "Save as PDF"
+// does), or the print cancelled for none.
+struct PrintDialogAnswer::Native {
+    explicit Native(const std::string& path) { page_automation_answer_prints(path.data(), path.size()); }
+    ~Native() { page_automation_stop_prints(); }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+};
+
+PrintDialogAnswer::PrintDialogAnswer(std::string path)
+    : m_path(std::move(path))
+    , m_native(std::make_unique<Native>(m_path))
+{
+}
+
+PrintDialogAnswer::~PrintDialogAnswer() = default;
 
 } // namespace Automation

@@ -169,8 +169,12 @@ TControl::NativePointer TImage::CreateNative(TForm& owner, const TControlDescrip
     const TRaster& raster = image.Raster();
     const std::string copyKeys = ShortCutText({.letter = 'C', .control = true});
     page_image_attach(element, raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine(), CopyCommandCaption.data(),
-                      CopyCommandCaption.size(), copyKeys.data(), copyKeys.size());
-    return Adopt(element, row);
+                      CopyCommandCaption.size(), copyKeys.data(), copyKeys.size(), &image);
+    NativePointer native = Adopt(element, row);
+    // Its readout and its events: Picture.cpp.
+    native->form = &owner;
+    page_image_readout_attach(element, &image);
+    return native;
 }
 
 void TImage::Invalidate() { page_image_invalidate(ElementOf(*this)); }
@@ -183,6 +187,18 @@ void TImage::AddMenuCommand(std::string_view caption, std::optional<TShortCut> s
     commands.push_back(std::move(onExecute));
     page_image_add_menu_command(ElementOf(*this), caption.data(), caption.size(), keys.data(), keys.size(), this,
                                 static_cast<int>(commands.size() - 1));
+}
+
+// The picture's copy command, or the copy key while it has the focus: the program's own picture
+// where it gives one, the raster otherwise.
+extern "C" EMSCRIPTEN_KEEPALIVE void PagePictureCopy(TImage* image) noexcept
+{
+    CallHandler([image] {
+        if (image->OnCopy)
+            image->OnCopy();
+        else
+            SetClipboardPicture(image->Raster());
+    });
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void PageMenuCommand(TImage* image, int index) noexcept

@@ -30,9 +30,9 @@ std::string Quoted(std::string_view family)
     return quoted + '"';
 }
 
-// The family, then the stand-ins every backend asks for where it is missing, and last the
-// browser's own sans font.
-std::string FontStack(std::string_view family)
+} // namespace
+
+std::string WebBackend::FontStack(std::string_view family)
 {
     std::string stack = Quoted(family);
     for (const std::string_view standIn : FontStandIns())
@@ -40,17 +40,18 @@ std::string FontStack(std::string_view family)
     return stack + ", sans-serif";
 }
 
-} // namespace
-
 // --- TForm ----------------------------------------------------------------------------------
 
 TForm::NativePointer TForm::CreateNative(TForm& form, const TFormDescription& description)
 {
     const std::string font = FontStack(description.fontFamily);
     // The outer position is the desktop's; on the page the window stands where the page puts it.
-    return NativePointer(new Native(page_form_create(description.caption.data(), description.caption.size(),
+    NativePointer native(new Native(page_form_create(description.caption.data(), description.caption.size(),
                                                      description.clientWidth, description.clientHeight, font.data(),
                                                      font.size(), description.fontPixelSize, &form)));
+    // The browser's own Print asks the form for its print source (Report.cpp).
+    page_print_watch(native->element, &form);
+    return native;
 }
 
 void TForm::DestroyNative::operator()(Native* native) const noexcept { delete native; }
@@ -96,6 +97,8 @@ void TForm::AddShortCut(TShortCut shortCut, TNotifyEvent onExecute)
     page_form_add_short_cut(m_native->element, shortCut.letter, shortCut.control, shortCut.shift, this,
                             static_cast<int>(m_native->shortCuts.size() - 1));
 }
+
+double TForm::ScreenScale() const { return page_screen_scale(); }
 
 // Drawn again by the page from its layout (PageSnapshot.js): a page cannot read its pixels off the screen.
 TRaster TForm::Snapshot(TBounds area) const
@@ -194,10 +197,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE char32_t PageDecimalSeparator() noexcept { retur
 
 void SetClipboardText(std::string_view text) { page_copy_text(text.data(), text.size()); }
 
-// The page cannot reach the user's files: the browser offers the contents as a download, to be
-// saved where its settings say, and the page learns nothing of a cancel.
-bool SaveFileAs(std::string_view suggestedName, std::span<const std::uint8_t> contents)
+std::optional<std::string>& WebBackend::SaveAnswer()
 {
-    page_save_file(suggestedName.data(), suggestedName.size(), contents.data(), contents.size());
-    return true;
+    static std::optional<std::string> answer;
+    return answer;
+}
+
+// A tool's answer stands in for a desktop's dialog, which takes the format from the name typed;
+// a person's download has no choice.
+bool SaveDialogChoosesFormat() noexcept { return false; }
+
+// The page cannot reach the user's files: the browser offers the contents as a download, to be
+// saved where its settings say, and the page learns nothing of a cancel. A tool's answer takes
+// the browser's place, and the format of its path is the one written.
+bool SaveFileAs(std::string_view baseName, std::span<const TFileFormat> formats, const TFileContents& contents)
+{
+    assert(!formats.empty());
+    const std::string offered = WithFormatExtension(baseName, formats, 0);
+    const std::optional<std::string>& answer = SaveAnswer();
+    const std::vector<std::uint8_t> bytes = contents(answer ? FormatOfPath(*answer, formats, 0) : 0);
+    page_save_file(offered.data(), offered.size(), bytes.data(), bytes.size());
+    return !answer || !answer->empty();
 }

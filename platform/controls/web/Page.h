@@ -59,10 +59,23 @@ std::size_t page_accessible_description(int element, char* buffer, std::size_t c
 void page_set_labelled_by(int control, int label);
 
 void page_image_attach(int element, const std::uint8_t* bits, int width, int height, int bytesPerLine, const char* copyCaption,
-                       std::size_t copyCaptionLength, const char* copyKeys, std::size_t copyKeysLength);
+                       std::size_t copyCaptionLength, const char* copyKeys, std::size_t copyKeysLength, void* image_context);
 void page_image_invalidate(int element);
 void page_image_add_menu_command(int element, const char* caption, std::size_t captionLength, const char* shortCut,
                                  std::size_t shortCutLength, void* image_context, int index);
+
+// The picture's readout and the events that move it (PageReadout.js), which come back to
+// `image_context` (Picture.cpp). Measuring sets the box's lines from the text and writes, in
+// the client area's CSS pixels: the picture's left, top and width, the client area's width and
+// height, and the box's width and height. Showing draws the cursor over raster
+// column cursorX and a ring on each mark (x, y in the raster's pixel edges, then its colour
+// 0xRRGGBB) at the next frame, puts the box at (boxLeft, boxTop), and with `announce` tells a
+// screen reader the text in the picture's status region.
+void page_image_readout_attach(int element, void* image_context);
+void page_image_readout_measure(int element, const char* text, std::size_t length, double* geometry);
+void page_image_readout_show(int element, int cursorX, const int* marks, int markCount, int boxLeft, int boxTop,
+                             int announce);
+void page_image_readout_hide(int element);
 
 void page_show_error(const char* caption, std::size_t captionLength, const char* language, std::size_t languageLength,
                      const char* before, std::size_t beforeLength, const char* quoted, std::size_t quotedLength,
@@ -72,6 +85,22 @@ void page_watch_language(int watch);
 void page_copy_text(const char* text, std::size_t length);
 void page_save_file(const char* name, std::size_t nameLength, const std::uint8_t* contents, std::size_t size);
 void page_program_end();
+
+// The picture for a report (PageReport.js). A raster crosses as its words, 0xFFRRGGBB, row after
+// row; its texts as `places`, four ints a text (left, top, bold, its length in bytes), with
+// their UTF-8 one after the other in `utf8`; its bars as five ints a bar (left, top, width,
+// height, 0xRRGGBB). `font` is the CSS font list the picture's texts are drawn in.
+double page_screen_scale();
+void page_report_draw_texts(std::uint32_t* words, int width, int height, const char* font, std::size_t fontLength,
+                            int fontPixelSize, int scale, const int* places, int textCount, const char* utf8);
+void page_copy_picture(const std::uint32_t* words, int width, int height);
+// Printing: the forms whose print source the browser's own Print asks for (PagePrintRequested),
+// the page for the printer made from a picture, and the print itself; 0 where it was cancelled.
+void page_print_watch(int form, void* form_context);
+void page_print_prepare(int form, const std::uint32_t* raster, int rasterWidth, int rasterHeight, const int* geometry,
+                        const int* bars, int barCount, const int* places, int textCount, const char* utf8, const char* font,
+                        std::size_t fontLength);
+int page_print();
 
 } // extern "C"
 

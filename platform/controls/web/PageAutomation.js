@@ -2,15 +2,17 @@
 // drive the program, never into the site's program. What a person does with a keyboard, and
 // what a screen reader is told, only the browser itself can do or tell: the page that hosts the
 // driver gives `automationHost` among the module's settings, { press(key, control, shift),
-// accessible(id) }, each returning a promise, which a test harness answers through the
-// browser's own input and accessibility tree (tests/web/behaviour.test.mjs).
+// point(x, y), accessible(id), print() }, each returning a promise, which a test harness answers
+// through the browser's own input, accessibility tree and printing (print: the page printed
+// with the print media as the browser's "Save as PDF" prints it, the PDF file's bytes as base64)
+// (tests/web/behaviour.test.mjs).
 //
-// The functions that wait (page_automation_settle, _press, _read_clipboard, _accessible) do
+// The functions that wait (page_automation_settle, _press, _point, _read_clipboard, _accessible) do
 // so by Asyncify: the program's stack is put aside while the browser goes on, running the
 // page's listeners, and taken up again when the wait is over.
 
 mergeInto(LibraryManager.library, {
-  $PageAutomation__deps: ['$Page', '$PageDialogs'],
+  $PageAutomation__deps: ['$Page', '$PageDialogs', '$PageReport'],
   $PageAutomation: {
     results: [],     // texts for C++ to read: page_automation_result
     saves: null,     // how save "dialogs" (downloads) are answered: { path, offered, listener }
@@ -73,6 +75,34 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The mouse moved over the middle of raster pixel (x, y) of the picture, through the browser's
+  // input, which sends a move to where the mouse already is as well; for x below 0, off it, to
+  // the page's corner (the other corner where the picture reaches that one).
+  page_automation_point__deps: ['$Page', '$PageAutomation'],
+  page_automation_point: function (handle, x, y) {
+    const canvas = Page.elements[handle];
+    return Asyncify.handleAsync(async function () {
+      const box = canvas.getBoundingClientRect();
+      let to;
+      if (x < 0)
+        to = box.left <= 0 && box.top <= 0 ? [innerWidth - 1, innerHeight - 1] : [0, 0];
+      else
+        to = [box.left + (x + 0.5) * box.width / canvas.width, box.top + (y + 0.5) * box.height / canvas.height];
+      await PageAutomation.host().point(to[0], to[1]);
+    });
+  },
+
+  // The readout's lines as its box shows them, ended by "\n" but the last; empty where it shows
+  // none.
+  page_automation_readout_text__deps: ['$Page'],
+  page_automation_readout_text: function (handle, buffer, capacity) {
+    const state = Page.elements[handle].readoutState;
+    const box = state && state.box;
+    const shown = box && !box.hidden && box.isConnected && box.getClientRects().length > 0;
+    const text = shown ? Array.from(box.children, function (line) { return line.textContent; }).join('\n') : '';
+    return Page.write(text, buffer, capacity);
+  },
+
   // The open error box: 1 and its caption and text as results 0 and 1, or 0 when none is open.
   page_automation_open_box__deps: ['$PageAutomation', '$PageDialogs'],
   page_automation_open_box: function () {
@@ -112,15 +142,24 @@ mergeInto(LibraryManager.library, {
   },
 
   // What the browser's accessibility tree tells a screen reader of the element: 1 with its name
-  // and description as results 0 and 1, or 0 where the tree passes over it.
+  // and description as results 0 and 1, or 0 where the tree passes over it. Result 2 is a
+  // picture's readout as the tree has its status region say it, while the readout it told of
+  // shows; empty otherwise.
   page_automation_accessible__deps: ['$Page', '$PageAutomation'],
   page_automation_accessible: function (handle) {
-    const id = Page.id(Page.elements[handle]);
+    const element = Page.elements[handle];
+    const id = Page.id(element);
     return Asyncify.handleAsync(async function () {
-      const seen = await PageAutomation.host().accessible(id);
+      const host = PageAutomation.host();
+      const seen = await host.accessible(id);
       if (!seen)
         return 0;
-      PageAutomation.results = [seen.name || '', seen.description || ''];
+      let value = '';
+      if (element.readout && element.readout.told()) {
+        const said = await host.accessible(Page.id(element.liveRegion));
+        value = said ? said.name || '' : '';
+      }
+      PageAutomation.results = [seen.name || '', seen.description || '', value];
       return 1;
     });
   },
@@ -152,6 +191,34 @@ mergeInto(LibraryManager.library, {
       return 0;
     PageAutomation.results = [saves.offered.shift()];
     return 1;
+  },
+
+  // Print dialogs answered from now on by the browser printing the page for the printer to a PDF
+  // file at the path; an empty path cancels them, and the page made for the printer goes.
+  page_automation_answer_prints__deps: ['$Page', '$PageAutomation', '$PageReport', '$FS'],
+  page_automation_answer_prints: function (path, length) {
+    const file = Page.text(path, length);
+    PageReport.printer = function () {
+      if (!file) {
+        PageReport.afterPrint();
+        return 0;
+      }
+      Page.track(PageAutomation.host().print().then(function (base64) {
+        const text = atob(base64);
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i)
+          bytes[i] = text.charCodeAt(i);
+        FS.writeFile(file, bytes);
+      }).catch(function (error) {
+        console.error('operator-reliability: the page could not be printed to ' + file + ':', error);
+      }));
+      return 1;
+    };
+  },
+
+  page_automation_stop_prints__deps: ['$PageReport'],
+  page_automation_stop_prints: function () {
+    PageReport.printer = null;
   },
 
   // A label's or button's size on the screen and the least size that shows its text, in device

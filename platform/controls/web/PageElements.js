@@ -1,8 +1,9 @@
 // The page's side of the web controls, linked into the program by Emscripten (--js-library):
 // the element registry and what every control's element has in common. The other files of
 // this folder each do one job: the kinds of control (PageControls.js), the picture
-// (PagePicture.js), the form (PageForm.js), the picture's context menu (PageMenu.js), the
-// window drawn again as a picture (PageSnapshot.js), the error boxes and the program's end
+// (PagePicture.js), the readout over it (PageReadout.js), the picture for a report, copied and
+// printed (PageReport.js), the form (PageForm.js), the picture's context menu (PageMenu.js),
+// the window drawn again as a picture (PageSnapshot.js), the error boxes and the program's end
 // (PageDialogs.js), the browser's services (PageSystem.js), the window laid out anew where the
 // screen cannot hold it (PageLayout.js) and what a finger reaches of it (PageTouch.js).
 //
@@ -41,6 +42,11 @@ mergeInto(LibraryManager.library, {
     add: function (element) {
       Page.elements.push(element);
       return Page.elements.length - 1;
+    },
+    // The element's handle; 0 for null or an element that is no control's.
+    handle: function (element) {
+      const found = element ? Page.elements.indexOf(element) : -1;
+      return found > 0 ? found : 0;
     },
     text: function (pointer, length) {
       if (!Page.decoder)

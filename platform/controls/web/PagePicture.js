@@ -1,5 +1,6 @@
 // The picture: a canvas that shows the program's raster as it is, its copy command and the
-// context menu's commands of the program.
+// context menu's commands of the program. What the copy command copies is the program's
+// (PagePictureCopy, Controls.cpp); the clipboard's side is PageReport.js.
 
 mergeInto(LibraryManager.library, {
   $PagePicture__deps: ['$Page'],
@@ -22,24 +23,14 @@ mergeInto(LibraryManager.library, {
       }
       raster.context.putImageData(raster.picture, 0, 0);
     },
-    // The raster as a PNG picture, pixel for pixel, on the clipboard; where the browser lets a
-    // page write pictures there at all (a secure page).
-    copy: function (canvas) {
-      if (!PagePicture.canCopy())
-        return;
-      Page.track(new Promise(function (resolve) { canvas.toBlob(resolve, 'image/png'); }).then(function (blob) {
-        if (blob)
-          return navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]).catch(function (error) {
-            console.warn('operator-reliability: the picture could not be copied:', error);
-          });
-      }));
-    },
+    // Where the browser lets a page write pictures to the clipboard at all (a secure page).
     canCopy: function () {
       return !!(navigator.clipboard && navigator.clipboard.write && typeof ClipboardItem === 'function');
     },
     // What the picture shows, told to a screen reader when it changes while the window is on
     // the page, politely: after what the reader is saying, as the result of the command just
-    // given. The region is on the page before anything is said in it, as readers need.
+    // given; and its readout when the keys move it (PageReadout.js). The region is on the page
+    // before anything is said in it, as readers need.
     liveRegion: function (canvas) {
       const form = Page.formOf(canvas);
       const region = document.createElement('div');
@@ -48,8 +39,12 @@ mergeInto(LibraryManager.library, {
       region.setAttribute('aria-live', 'polite');
       form.append(region);
       canvas.whenDescribed = function (description) {
-        if (!form.hidden)
+        if (!form.hidden) {
           region.textContent = description;
+          // What the region says now is no longer the readout.
+          if (canvas.readoutState)
+            canvas.readoutState.told = false;
+        }
       };
       return region;
     },
@@ -66,10 +61,11 @@ mergeInto(LibraryManager.library, {
   // The canvas shows the raster at `bits`, rows of `bytesPerLine` bytes of 32-bit words
   // 0xFFRRGGBB, one raster pixel per CSS pixel; scaled by a zoom or a dense screen, each pixel
   // becomes a sharp block. The raster must stay where it is while the picture exists. Its menu
-  // starts with the copy command, captioned and keyed as every backend's is.
+  // starts with the copy command, captioned and keyed as every backend's is, which the picture
+  // `image` runs.
   page_image_attach__deps: ['$Page', '$PagePicture', '$PageMenu'],
   page_image_attach: function (handle, bits, width, height, bytesPerLine, copyCaption, copyCaptionLength, copyKeys,
-                               copyKeysLength) {
+                               copyKeysLength, image) {
     const canvas = Page.elements[handle];
     canvas.width = width;
     canvas.height = height;
@@ -80,6 +76,7 @@ mergeInto(LibraryManager.library, {
                       picture: picture, words: new Uint32Array(picture.data.buffer) };
     canvas.pending = 0;
     const region = PagePicture.liveRegion(canvas);
+    canvas.liveRegion = region;
     canvas.whenDestroyed = function () {
       if (canvas.pending)
         cancelAnimationFrame(canvas.pending);
@@ -90,11 +87,11 @@ mergeInto(LibraryManager.library, {
     canvas.tabIndex = -1;
     canvas.commands = [{ caption: Page.text(copyCaption, copyCaptionLength), shortCut: Page.text(copyKeys, copyKeysLength),
                          unavailable: !PagePicture.canCopy(),
-                         run: function () { PagePicture.copy(canvas); } }];
+                         run: function () { _PagePictureCopy(image); } }];
     canvas.addEventListener('keydown', function (event) {
       if (event.code === 'KeyC' && (event.ctrlKey || event.metaKey) && !event.shiftKey && !event.altKey) {
         event.preventDefault();
-        PagePicture.copy(canvas);
+        _PagePictureCopy(image);
       }
     });
     canvas.addEventListener('contextmenu', function (event) {

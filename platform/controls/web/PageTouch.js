@@ -1,8 +1,10 @@
 // What a finger reaches that a mouse pointer reaches by resting: a tap on a control shows its
-// hint (a tooltip, which a touch screen never shows) until the next touch, and a long press on
-// the picture opens its context menu where the browser does not (Safari on a phone). The
-// hint's text is the control's, which a screen reader is told already; the bubble is for the
-// eyes only.
+// hint (a tooltip, which a touch screen never shows) until the next touch, a long press on the
+// picture opens its context menu where the browser does not (Safari on a phone), and a finger
+// dragged sideways along the picture moves its readout (PageReadout.js), which stays once the
+// finger lifts, until a touch elsewhere; a tap on the picture then moves it there. The hint's
+// text is the control's, which a screen reader is told already; the bubble is for the eyes
+// only.
 
 mergeInto(LibraryManager.library, {
   $PageTouch__deps: ['$PageMenu'],
@@ -10,6 +12,7 @@ mergeInto(LibraryManager.library, {
     watching: false,
     bubble: null,   // the hint shown
     press: null,    // the touch going on: where and when it began, and on what
+    reading: null,  // the picture whose readout a finger left there
     // Longer than Chromium's own long press, so that the browser's menu comes first where it
     // has one.
     longPress: 650,
@@ -29,6 +32,7 @@ mergeInto(LibraryManager.library, {
       PageTouch.watching = false;
       PageTouch.cancel();
       PageTouch.hide();
+      PageTouch.reading = null;
       PageTouch.listeners().forEach(function (entry) { entry[0].removeEventListener(entry[1], entry[2], true); });
     },
     // What watching listens to, in the capture phase, as [target, type, listener]: one list, so
@@ -59,9 +63,19 @@ mergeInto(LibraryManager.library, {
       if (event.pointerType !== 'touch' || !event.isPrimary)
         return;
       const control = PageTouch.controlAt(event.clientX, event.clientY);
+      if (PageTouch.reading && PageTouch.reading !== control) {
+        const picture = PageTouch.reading;
+        PageTouch.reading = null;
+        picture.readout.leave();
+      }
       if (!control)
         return;
-      const press = { x: event.clientX, y: event.clientY, control: control, timer: 0 };
+      // A tap on the picture shows its hint and gives it no focus: with the focus, it would show
+      // its readout in the hint's place.
+      if (control.readout)
+        event.preventDefault();
+      const press = { id: event.pointerId, x: event.clientX, y: event.clientY, control: control, timer: 0,
+                      dragging: false };
       if (control.commands) {
         press.timer = setTimeout(function () {
           PageTouch.press = null;
@@ -71,16 +85,42 @@ mergeInto(LibraryManager.library, {
       }
       PageTouch.press = press;
     },
+    // Past the slop, the touch is neither a tap nor a long press: sideways along the picture it
+    // reads the picture from there on (its touch-action lets the page scroll only up and down),
+    // and otherwise the browser scrolls.
     move: function (event) {
       const press = PageTouch.press;
-      if (press && Math.hypot(event.clientX - press.x, event.clientY - press.y) > PageTouch.slop)
+      if (!press || event.pointerId !== press.id)
+        return;
+      if (press.dragging) {
+        press.control.readout.point(event.clientX, event.clientY);
+        return;
+      }
+      const across = event.clientX - press.x;
+      const down = event.clientY - press.y;
+      if (Math.hypot(across, down) <= PageTouch.slop)
+        return;
+      if (!press.control.readout || Math.abs(across) <= Math.abs(down)) {
         PageTouch.cancel();
+        return;
+      }
+      clearTimeout(press.timer);
+      press.dragging = true;
+      PageTouch.reading = press.control;
+      press.control.readout.point(event.clientX, event.clientY);
     },
     up: function (event) {
       const press = PageTouch.press;
       PageTouch.cancel();
-      if (press && event.pointerType === 'touch' && press.control.title)
-        PageTouch.show(press.control);
+      if (!press || event.pointerType !== 'touch' || press.dragging)
+        return;
+      const control = press.control;
+      if (control.readout && control.readout.shown()) {
+        PageTouch.reading = control;
+        control.readout.point(event.clientX, event.clientY);
+      } else if (control.title) {
+        PageTouch.show(control);
+      }
     },
     cancel: function () {
       if (PageTouch.press)

@@ -25,6 +25,7 @@ enum AnnotatedBit : unsigned {
     DescriptionBit = 1u << 1,
     RoleBit = 1u << 2,
     StateBit = 1u << 3,
+    ValueBit = 1u << 4,
 };
 
 struct Property {
@@ -32,11 +33,12 @@ struct Property {
     unsigned bit;
 };
 
-constexpr std::array<Property, 4> Properties{{
+constexpr std::array<Property, 5> Properties{{
     {&PROPID_ACC_NAME, NameBit},
     {&PROPID_ACC_DESCRIPTION, DescriptionBit},
     {&PROPID_ACC_ROLE, RoleBit},
     {&PROPID_ACC_STATE, StateBit},
+    {&PROPID_ACC_VALUE, ValueBit},
 }};
 
 // The control's own object: its client area, not the frame around it.
@@ -46,6 +48,17 @@ void Set(TControl::Native& part, const Property& property, const VARIANT& value)
     if (service == nullptr || part.window == nullptr)
         return;
     if (SUCCEEDED(service->SetHwndProp(part.window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, *property.id, value)))
+        part.annotated |= property.bit;
+}
+
+void SetText(TControl::Native& part, const Property& property, std::string_view text)
+{
+    IAccPropServices* service = AnnotationService();
+    if (service == nullptr || part.window == nullptr)
+        return;
+    const std::wstring wide = ToWide(text);
+    if (SUCCEEDED(service->SetHwndPropStr(part.window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, *property.id,
+                                          wide.c_str())))
         part.annotated |= property.bit;
 }
 
@@ -85,17 +98,10 @@ void Annotate(TControl::Native& part, AccessibleText which, std::string_view tex
 {
     const Property& property = which == AccessibleText::Name ? Properties[0] : Properties[1];
     (which == AccessibleText::Name ? part.toldName : part.toldDescription) = text;
-    if (text.empty()) {
+    if (text.empty())
         Clear(part, property);
-    } else {
-        const std::wstring wide = ToWide(text);
-        IAccPropServices* service = AnnotationService();
-        if (service == nullptr || part.window == nullptr)
-            return;
-        if (SUCCEEDED(service->SetHwndPropStr(part.window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, *property.id,
-                                              wide.c_str())))
-            part.annotated |= property.bit;
-    }
+    else
+        SetText(part, property, text);
     Announce(part, which == AccessibleText::Name ? EVENT_OBJECT_NAMECHANGE : EVENT_OBJECT_DESCRIPTIONCHANGE);
 }
 
@@ -105,6 +111,21 @@ void AnnotateRole(TControl::Native& part, long role)
     value.vt = VT_I4;
     value.lVal = role;
     Set(part, Properties[2], value);
+}
+
+// A screen reader hears a value change only where the program says so: the readout follows the
+// pointer, and reading out each move would drown what the keys ask for.
+void AnnotateValue(TControl::Native& part, std::string_view text, TAnnouncement announcement)
+{
+    if (text == part.toldValue && announcement == TAnnouncement::Quiet)
+        return;
+    part.toldValue = text;
+    if (text.empty())
+        Clear(part, Properties[4]);
+    else
+        SetText(part, Properties[4], text);
+    if (announcement == TAnnouncement::Announce)
+        Announce(part, EVENT_OBJECT_VALUECHANGE);
 }
 
 // A screen reader passes over an object that says it is invisible, as it does over the parts of a
@@ -136,6 +157,25 @@ void ClearAnnotations(TControl::Native& part) noexcept
             annotated[static_cast<std::size_t>(count++)] = *property.id;
     service->ClearHwndProps(part.window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, annotated.data(), count);
     part.annotated = 0;
+}
+
+void AnnotateUnread(HWND window)
+{
+    IAccPropServices* service = AnnotationService();
+    if (service == nullptr || window == nullptr)
+        return;
+    VARIANT value{};
+    value.vt = VT_I4;
+    value.lVal = STATE_SYSTEM_INVISIBLE;
+    service->SetHwndProp(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_STATE, value);
+}
+
+void ClearUnread(HWND window) noexcept
+{
+    IAccPropServices* service = AnnotationService();
+    if (service == nullptr || window == nullptr)
+        return;
+    service->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &PROPID_ACC_STATE, 1);
 }
 
 } // namespace Win32Backend

@@ -95,9 +95,30 @@ WORD VirtualKey(const Keystroke& keystroke)
     case Key::Space: return VK_SPACE;
     case Key::Escape: return VK_ESCAPE;
     case Key::KeypadDecimal: return VK_DECIMAL;
+    case Key::Left: return VK_LEFT;
+    case Key::Right: return VK_RIGHT;
+    case Key::Home: return VK_HOME;
+    case Key::End: return VK_END;
+    case Key::PageUp: return VK_PRIOR;
+    case Key::PageDown: return VK_NEXT;
     case Key::Letter: return static_cast<WORD>(keystroke.letter);
     }
     return 0;
+}
+
+// The keys of the block between the letters and the keypad, which the keyboard tells apart
+// from the keypad's own by a flag.
+bool Extended(WORD virtualKey)
+{
+    switch (virtualKey) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT: return true;
+    default: return false;
+    }
 }
 
 // The window a key goes to: the one with the focus while the form is active, the control the
@@ -119,6 +140,8 @@ LPARAM KeyData(WORD virtualKey, bool release)
 {
     const auto scanCode = static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
     LPARAM data = 1 | scanCode << 16;
+    if (Extended(virtualKey))
+        data |= LPARAM{1} << 24;
     if (release)
         data |= LPARAM{1} << 30 | LPARAM{1} << 31;
     return data;
@@ -163,6 +186,44 @@ void Press(TForm& form, Keystroke keystroke)
     SetKeyboardState(held.data());
     Deliver(KeyTarget(form), WM_KEYUP, virtualKey);
     SetKeyboardState(before.data());
+}
+
+// A mouse's move as the system posts it to the window under the pointer, in that window's
+// pixels; the pointer itself moved there too where the form is on the screen. Off the picture,
+// the system's word that it left, as it sends it once the pointer is elsewhere: a session's form
+// is never on the screen, where the system could see the pointer go.
+void MovePointer(TImage& image, std::optional<TPoint> at)
+{
+    const TControl::Native& part = image.GetNative();
+    HWND form = part.owner.GetNative().window;
+    const bool onScreen = IsWindowVisible(form) != FALSE;
+    if (!at) {
+        if (onScreen) {
+            POINT corner{0, 0};
+            ClientToScreen(form, &corner);
+            SetCursorPos(corner.x, corner.y);
+        }
+        PostMessageW(part.window, WM_MOUSELEAVE, 0, 0);
+        Win32Backend::DispatchWaiting();
+        return;
+    }
+    POINT shown = Win32Backend::ShownPixel(part, *at);
+    if (onScreen) {
+        POINT screen = shown;
+        ClientToScreen(part.window, &screen);
+        SetCursorPos(screen.x, screen.y);
+    }
+    PostMessageW(part.window, WM_MOUSEMOVE, 0, MAKELPARAM(shown.x, shown.y));
+    Win32Backend::DispatchWaiting();
+}
+
+// The box's own text, while the box is shown: its own visibility, whatever its form's.
+std::string ReadoutText(const TImage& image)
+{
+    HWND box = image.GetNative().readoutBox;
+    if (box == nullptr || (GetWindowLongPtrW(box, GWL_STYLE) & WS_VISIBLE) == 0)
+        return {};
+    return FromWide(ReadWindowText(box));
 }
 
 std::string ClipboardText()

@@ -1,8 +1,8 @@
 // The dialogs a person answers, answered without one: the error box closed with OK, the Save As
-// dialog given a path or cancelled, and its question whether to replace a file answered yes.
-// Each is found by a hook of the thread's window procedures the moment its dialog procedure has
-// filled it in, inside the dialog's own modal loop, and answered with posted messages, as the
-// mouse and the keyboard would.
+// dialog given a path or cancelled, and its question whether to replace a file answered yes; the
+// print dialog answered in its place, by printing to a file. The others are each found by a hook
+// of the thread's window procedures the moment its dialog procedure has filled it in, inside the
+// dialog's own modal loop, and answered with posted messages, as the mouse and the keyboard would.
 
 #include "platform/controls/Automation.h"
 #include "platform/controls/win32/Native.h"
@@ -263,6 +263,24 @@ SaveDialogAnswer::SaveDialogAnswer(std::string path)
 }
 
 SaveDialogAnswer::~SaveDialogAnswer() = default;
+
+// --- The print dialog -----------------------------------------------------------------------
+
+// The backend prints to the file in the dialog's place while a tool answers it.
+struct PrintDialogAnswer::Native {
+    explicit Native(const std::string& path) { Win32Backend::PrintAnswer() = path; }
+    ~Native() { Win32Backend::PrintAnswer().reset(); }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+};
+
+PrintDialogAnswer::PrintDialogAnswer(std::string path)
+    : m_path(std::move(path))
+    , m_native(std::make_unique<Native>(m_path))
+{
+}
+
+PrintDialogAnswer::~PrintDialogAnswer() = default;
 
 } // namespace Automation
 

@@ -57,6 +57,8 @@ AccessibleView Accessible(const TControl& control)
                            : SystemsAccessibleText(part.window, [](IAccessible& object, VARIANT child, BSTR* text) {
                                  return object.get_accDescription(child, text);
                              });
+    // The system's own object of a window of the program's class has no value of its own.
+    view.value = part.toldValue;
     return view;
 }
 

@@ -8,6 +8,11 @@
 
 namespace {
 
+HWND MainWindow()
+{
+    return Application != nullptr && Application->MainForm() != nullptr ? Application->MainForm()->GetNative().window : nullptr;
+}
+
 // Gives `memory` to the clipboard as its only content, in `format`; the clipboard owns it from
 // then on, or it is freed here where the clipboard would not take it.
 void HandToClipboard(HWND owner, UINT format, HGLOBAL memory)
@@ -41,18 +46,18 @@ void SetClipboardText(std::string_view text)
     units[wide.size()] = L'\0';
     GlobalUnlock(memory);
     // The clipboard takes data only from a window that opened it.
-    HWND owner = Application != nullptr && Application->MainForm() != nullptr ? Application->MainForm()->GetNative().window
-                                                                               : nullptr;
-    HandToClipboard(owner, CF_UNICODETEXT, memory);
+    HandToClipboard(MainWindow(), CF_UNICODETEXT, memory);
 }
+
+void SetClipboardPicture(const TRaster& picture) { Win32Backend::HandPictureToClipboard(MainWindow(), picture); }
 
 namespace Win32Backend {
 
-void CopyPictureToClipboard(const TImage& image)
+void HandPictureToClipboard(HWND owner, const TRaster& raster)
 {
     // A copy of the picture for other programs, in the bitmap format every one of them reads:
-    // the header, then the rows from the bottom, as a positive height says.
-    const TRaster& raster = image.Raster();
+    // the header, then the rows from the bottom, as a positive height says. The system offers
+    // it as a bitmap and a version 5 DIB as well.
     BITMAPINFOHEADER header = DibInfo(raster).bmiHeader;
     header.biHeight = raster.Height();
     const auto rowBytes = static_cast<std::size_t>(raster.BytesPerLine());
@@ -65,7 +70,16 @@ void CopyPictureToClipboard(const TImage& image)
         std::copy_n(raster.Bits() + static_cast<std::size_t>(y) * rowBytes, rowBytes,
                     bytes + sizeof header + static_cast<std::size_t>(raster.Height() - 1 - y) * rowBytes);
     GlobalUnlock(memory);
-    HandToClipboard(image.GetNative().owner.GetNative().window, CF_DIB, memory);
+    HandToClipboard(owner, CF_DIB, memory);
+}
+
+// The program's own picture where it has one (the chart for a report), the bare raster otherwise.
+void CopyPictureToClipboard(const TImage& image)
+{
+    if (image.OnCopy)
+        CallHandler(image.OnCopy);
+    else
+        HandPictureToClipboard(image.GetNative().owner.GetNative().window, image.Raster());
 }
 
 } // namespace Win32Backend

@@ -133,6 +133,9 @@ void Win32Backend::LayOutControl(TControl::Native& part)
     SetWindowPos(part.window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     MoveTooltip(part);
+    // The readout's box in the new font, beside the cursor where it now stands.
+    if (part.kind == TNativeKind::Image)
+        PlaceReadoutBox(part);
 }
 
 // --- TControl -------------------------------------------------------------------------------
@@ -160,9 +163,12 @@ bool TControl::Focused() const
 void TControl::SetFocus()
 {
     TForm::Native& form = m_native->owner.GetNative();
-    form.focus = this;
-    if (GetActiveWindow() == form.window)
+    if (GetActiveWindow() == form.window && form.window != nullptr) {
+        form.focus = this;
         ::SetFocus(m_native->window);
+    } else {
+        RecordFocus(form, *this);
+    }
 }
 
 std::string TControl::Hint() const { return m_native->hint; }

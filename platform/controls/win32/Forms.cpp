@@ -220,6 +220,8 @@ TRaster TForm::Snapshot(TBounds area) const
     return raster;
 }
 
+double TForm::ScreenScale() const { return static_cast<double>(m_native->dpi) / LayoutDpi; }
+
 void TForm::AddShortCut(TShortCut shortCut, TNotifyEvent onExecute)
 {
     m_native->shortCuts.push_back({shortCut, std::move(onExecute)});
@@ -288,6 +290,14 @@ TApplication::NativePointer TApplication::CreateNative(int, char**)
     picture.hCursor = form.hCursor;
     picture.lpszClassName = PictureClass;
     RegisterClassExW(&picture);
+
+    WNDCLASSEXW readoutBox{};
+    readoutBox.cbSize = sizeof readoutBox;
+    readoutBox.lpfnWndProc = ReadoutBoxProcedure;
+    readoutBox.hInstance = native->instance;
+    readoutBox.hCursor = form.hCursor;
+    readoutBox.lpszClassName = ReadoutBoxClass;
+    RegisterClassExW(&readoutBox);
     return native;
 }
 
@@ -295,6 +305,7 @@ void TApplication::DestroyNative::operator()(Native* native) const noexcept
 {
     UnregisterClassW(FormClass, native->instance);
     UnregisterClassW(PictureClass, native->instance);
+    UnregisterClassW(ReadoutBoxClass, native->instance);
     if (native->annotations != nullptr)
         native->annotations->Release();
     if (native->comInitialised)

@@ -1,5 +1,6 @@
-// The keyboard as the form handles it before its controls do: the Tab cycle, Enter on a
-// button, the form's short cuts, the keypad's decimal key and the copy key.
+// The keyboard as the form handles it before its controls do: the Tab cycle (but where a control
+// asks for Tab), Enter on a button, the form's short cuts, the keypad's decimal key and the copy
+// key.
 
 #include "platform/controls/win32/Native.h"
 #include "platform/controls/win32/Text.h"
@@ -17,6 +18,13 @@ HWND WindowOf(const TControl& control) { return control.GetNative().window; }
 
 bool KeyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
+// Whether the window the key goes to takes keys of the kind itself, as it answers a dialog's
+// query (without the message: an edit box told of one would take Enter as a dialog's).
+bool WantsKey(const MSG& message, LRESULT code)
+{
+    return (SendMessageW(message.hwnd, WM_GETDLGCODE, 0, 0) & code) != 0;
+}
+
 void InsertText(HWND edit, std::string_view text)
 {
     const std::wstring wide = ToWide(text);
@@ -28,11 +36,26 @@ void InsertText(HWND edit, std::string_view text)
 void FocusControl(TForm& form, TControl& control, bool selectAll)
 {
     TForm::Native& native = form.GetNative();
-    native.focus = &control;
+    if (GetActiveWindow() == native.window)
+        native.focus = &control;
+    else
+        RecordFocus(native, control);
     ::SetFocus(WindowOf(control));
     // As a dialog does: a box reached by Tab has its whole text selected, ready to be typed over.
     if (selectAll && control.GetNative().kind == TNativeKind::Edit)
         SendMessageW(WindowOf(control), EM_SETSEL, 0, -1);
+}
+
+void RecordFocus(TForm::Native& form, TControl& control)
+{
+    TControl* previous = form.focus;
+    form.focus = &control;
+    if (previous == &control)
+        return;
+    if (previous != nullptr && previous->GetNative().kind == TNativeKind::Image)
+        TellFocus(previous->GetNative(), false, WindowOf(control));
+    if (control.GetNative().kind == TNativeKind::Image)
+        TellFocus(control.GetNative(), true, previous != nullptr ? WindowOf(*previous) : nullptr);
 }
 
 void MoveFocus(TForm& form, TControl* from, bool backwards)
@@ -83,7 +106,8 @@ bool PreTranslate(const MSG& message)
     const TNativeKind kind = focused != nullptr ? focused->GetNative().kind : TNativeKind::Bevel;
     switch (key) {
     case VK_TAB:
-        if (control)
+        // As a dialog does, a control that asks for Tab (the picture) gets it.
+        if (control || WantsKey(message, DLGC_WANTTAB))
             return false;
         MoveFocus(*form, focused, shift);
         return true;

@@ -22,6 +22,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,7 @@ namespace Win32Backend {
 // The window classes of our own.
 inline constexpr wchar_t FormClass[] = L"TForm";
 inline constexpr wchar_t PictureClass[] = L"TImage";
+inline constexpr wchar_t ReadoutBoxClass[] = L"TReadoutBox";
 
 // The layout's coordinates are pixels at 96 per inch; a screen of another resolution gets them
 // scaled, as the system would otherwise stretch the whole window into a blur.
@@ -143,6 +146,12 @@ bool NonClientMetrics(NONCLIENTMETRICSW& metrics, int dpi);
 // The keyboard (Keyboard.cpp). The control gets the focus, and the form remembers it for when
 // it is activated again; a box reached by Tab has its text selected.
 void FocusControl(TForm& form, TControl& control, bool selectAll);
+// The focus of a form that is not active, where the system moves none: the control holds it as
+// far as the program can tell (TControl::Focused) until the form is activated, and a picture
+// that takes or loses it is told so as the system would tell it.
+void RecordFocus(TForm::Native& form, TControl& control);
+// A picture told that it took the focus from `other`, or lost it (Picture.cpp).
+void TellFocus(TControl::Native& picture, bool entered, HWND other);
 // The next control of the Tab cycle that can take the focus, after (or before) `from`.
 void MoveFocus(TForm& form, TControl* from, bool backwards);
 // Does for a keyboard message what the form does itself before the control sees it: Tab and
@@ -156,8 +165,33 @@ bool DispatchWaiting();
 // the picture's raster as such a DIB (Picture.cpp).
 BITMAPINFO DibInfo(int width, int height);
 BITMAPINFO DibInfo(const TRaster& raster);
+// A raster on the clipboard as a DIB, handed over by `owner` (Clipboard.cpp); the picture's copy
+// command and key, which copy the program's own picture where it has one (TImage::OnCopy).
+void HandPictureToClipboard(HWND owner, const TRaster& raster);
 void CopyPictureToClipboard(const TImage& image);
+
+// The system's text for an error code (FileDialog.cpp); and a file written beside its place and
+// put there once whole, EFileError where it cannot be.
+std::string SystemMessage(DWORD error);
+void WriteFileWhole(const std::wstring& path, std::span<const std::uint8_t> contents);
+
+// Where a tool answers the print dialog in a person's place (Automation::PrintDialogAnswer): the
+// file the page's metafile is written to, or empty to cancel; nothing while a person answers
+// (Report.cpp).
+std::optional<std::string>& PrintAnswer();
 void ShowContextMenu(TControl& control, POINT screen);
+
+// The picture enlarged by whole screen pixels: the raster pixel a pixel of its window shows, and
+// the window's pixel in the middle of those that show a raster pixel (Picture.cpp).
+TPoint RasterPixel(const TControl::Native& picture, POINT shown);
+POINT ShownPixel(const TControl::Native& picture, TPoint raster);
+
+// The readout over the picture (Readout.cpp): its cursor and rings painted over the raster into
+// the picture's paint, and its box, a window of the form above every control that the pointer
+// passes through, placed again where the readout or the form's resolution changes.
+void PaintReadout(const TControl::Native& picture, HDC dc, SIZE shown);
+void PlaceReadoutBox(TControl::Native& picture);
+LRESULT CALLBACK ReadoutBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
 // Long hints (the chart's description) break into lines of a readable width, in the layout's
 // pixels.
@@ -199,11 +233,17 @@ LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 enum class AccessibleText { Name, Description };
 void Annotate(TControl::Native& part, AccessibleText which, std::string_view text);
 void AnnotateRole(TControl::Native& part, long role);
+// A picture's value, its readout's text (empty for none); the change announced where asked.
+void AnnotateValue(TControl::Native& part, std::string_view text, TAnnouncement announcement);
 // Left out of what a screen reader reads (an ornament, a blank caption), or back in.
 void AnnotateHidden(TControl::Native& part, bool hidden);
 // Before the control's window goes: nothing of it stays behind in the service, for a window
 // that may later get the same handle.
 void ClearAnnotations(TControl::Native& part) noexcept;
+// A window that is no control, passed over by a screen reader (the readout's box, which says
+// what the picture's value says already), and forgotten again before it goes.
+void AnnotateUnread(HWND window);
+void ClearUnread(HWND window) noexcept;
 // The service, created on the first use; null where there is none.
 IAccPropServices* AnnotationService();
 
@@ -215,6 +255,13 @@ struct TControl::Native {
     Native(TNativeKind shownAs, TForm& form) noexcept : kind(shownAs), owner(form) {}
     ~Native()
     {
+        // The control is going: what its windows hear while they go (the focus leaving the
+        // picture, the pointer) is no longer told to it.
+        control = nullptr;
+        if (readoutBox != nullptr) {
+            Win32Backend::ClearUnread(readoutBox);
+            DestroyWindow(readoutBox);
+        }
         if (window != nullptr) {
             Win32Backend::ClearAnnotations(*this);
             DestroyWindow(window);
@@ -237,6 +284,7 @@ struct TControl::Native {
     // not the system took it (empty: the system's own object speaks).
     std::string toldName;
     std::string toldDescription;
+    std::string toldValue;
 
     // Where the layout puts it, in the layout's pixels: scaled again when the resolution changes.
     TBounds layout{};
@@ -253,6 +301,12 @@ struct TControl::Native {
     // The picture: one repaint asked for covers every change until it paints.
     bool paintPending = false;
     std::vector<Win32Backend::MenuCommand> menu;
+    // Its readout while shown, and the box of its lines, made at the first one. The system tells
+    // of the pointer leaving once for each time it is asked, which the first move over it does.
+    bool readoutShown = false;
+    TReadout readout;
+    HWND readoutBox = nullptr;
+    bool trackingPointer = false;
 };
 
 struct TForm::Native {

@@ -8,6 +8,7 @@
 
 // Exported to the page by the link (CMakeLists.txt), which names them.
 extern "C" const char* DriverAnswer(const char* line);
+extern "C" const char* DriverTranscribe(const char* line);
 extern "C" void DriverEnd();
 
 // The answer to one line, until the next line comes. A line that waits for the browser
@@ -17,6 +18,14 @@ extern "C" const char* DriverAnswer(const char* line)
     static std::string answer;
     answer = Driver::Answer(line);
     return answer.c_str();
+}
+
+// The line and its answer as a golden transcript holds them.
+extern "C" const char* DriverTranscribe(const char* line)
+{
+    static std::string transcript;
+    transcript = Driver::Transcribe(line);
+    return transcript.c_str();
 }
 
 // The end of the script: the window and the toolkit end, as at the end of the input.
