@@ -183,7 +183,8 @@ async function launchChromium({ language, downloads, clipboard, preferences, mou
     try {
       await close();
     } finally {
-      rmSync(profile, { recursive: true, force: true });
+      // A helper process of the browser may still write into the profile for a moment.
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     }
   };
   if (clipboard) {

@@ -125,9 +125,16 @@ export async function consoleOnLoad(url, { loaded = () => true, settle = 2000, l
   } finally {
     await stopProcess(browser);
     await display.stop();
-    rmSync(profile, { recursive: true, force: true });
+    removeProfile(profile);
   }
   return lines();
+}
+
+// A profile's folder removed once its browser has ended. The browser's own helper processes may
+// still be writing into its caches for a moment after it ends (Mesa's shader cache), so that a
+// folder emptied in one pass is not empty yet: Node tries again.
+export function removeProfile(profile) {
+  rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 }
 
 function stopProcess(child) {
@@ -422,7 +429,7 @@ class Browser {
     } finally {
       for (const child of this.processes.reverse())
         await child.stop();
-      rmSync(this.profile, { recursive: true, force: true });
+      removeProfile(this.profile);
     }
   }
 }
@@ -493,7 +500,7 @@ export async function launchWebKit({ language = 'en-US' } = {}) {
   } catch (error) {
     for (const child of processes.reverse())
       await child.stop();
-    rmSync(profile, { recursive: true, force: true });
+    removeProfile(profile);
     throw error;
   }
 }
