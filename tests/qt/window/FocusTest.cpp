@@ -1,4 +1,4 @@
-#include "tests/window/WindowTest.h"
+#include "tests/qt/window/WindowTest.h"
 
 #include <QApplication>
 #include <QTest>

@@ -5,7 +5,7 @@
 // against labels cut on purpose; and no control covers another's device pixels but where the
 // layout puts one over another.
 
-#include "tests/window/WindowTest.h"
+#include "tests/qt/window/WindowTest.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -122,7 +122,7 @@ void TextFitTest::ExpectEveryCaptionWhole()
 
 TEST_F(TextFitTest, EveryCaptionShowsWhole) { ExpectEveryCaptionWhole(); }
 
-// Moved to a screen of another scale (where the test runs with two: tests/window/two-screens.json),
+// Moved to a screen of another scale (where the test runs with two: tests/qt/window/two-screens.json),
 // the labels measure their captions again at that scale.
 TEST_F(TextFitTest, OnAScreenOfAnotherScaleEveryCaptionShowsWhole)
 {

@@ -1,6 +1,6 @@
 // The window as a desktop program: its icon, the desktop entry it names, the toolkit's texts.
 
-#include "tests/window/WindowTest.h"
+#include "tests/qt/window/WindowTest.h"
 
 #include <QAction>
 #include <QApplication>

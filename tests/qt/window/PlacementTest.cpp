@@ -6,7 +6,7 @@
 // moved in the least otherwise, at the area's top-left corner where nothing fits. And moved to
 // another screen (where the run has two), placed again for that one, and back as it was.
 
-#include "tests/window/WindowTest.h"
+#include "tests/qt/window/WindowTest.h"
 
 #include "platform/controls/Automation.h"
 

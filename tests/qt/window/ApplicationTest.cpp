@@ -1,4 +1,4 @@
-#include "tests/window/WindowTest.h"
+#include "tests/qt/window/WindowTest.h"
 
 #include "tests/support/Expect.h"
 #include "ui/MainWindowLayout.h"

@@ -1,7 +1,7 @@
 // What the controls repaint: the picture after every change to its raster, however many
 // drawing calls a command makes; a label only when its caption or its size has to change.
 
-#include "tests/window/WindowTest.h"
+#include "tests/qt/window/WindowTest.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -5,9 +5,9 @@
 #
 # Usage: accessibility.sh PATH   the program, operator-reliability
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/e2e.sh"
 e2e_begin "$@"
-readonly binary=$1 checker=$E2E_LIB_DIR/accessibility.py
+readonly binary=$1 checker=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/accessibility.py
 
 # Before the program starts, as a screen reader is running before the programs it reads.
 timeout 20 python3 "$checker" enable || e2e_fail "assistive technology could not be enabled on the session"

@@ -5,12 +5,12 @@
 # that every caption shows whole there and that no control covers another, so the X window shows
 # the same.
 #
-# Usage: scaled.sh PROGRAM PICTURE SCALE   the program, tests/e2e/fixture's window-picture, and
+# Usage: scaled.sh PROGRAM PICTURE SCALE   the program, tests/qt/e2e/fixture's window-picture, and
 #                                          the QT_SCALE_FACTOR of both
 set -euo pipefail
 # Room for the window, scaled, where the layout places it.
 export E2E_SCREEN=2560x1600x24
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/e2e.sh"
 e2e_begin "$@"
 readonly binary=$1 picture=$2 scale=$3
 

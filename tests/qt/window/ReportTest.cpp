@@ -3,7 +3,7 @@
 // back in the k box after a clear, an error box as wide as its caption, and the results out
 // for a report: the table of the last curve on the clipboard and the chart saved as a picture.
 
-#include "tests/window/WindowTest.h"
+#include "tests/qt/window/WindowTest.h"
 #include "tests/support/Lines.h"
 
 #include "platform/controls/Readability.h"

@@ -4,7 +4,7 @@
 // as the box holds it; a text that is a number gives none; and the window calculates as before
 // afterwards.
 
-#include "tests/window/WindowTest.h"
+#include "tests/qt/window/WindowTest.h"
 
 #include "platform/numeric/Conversions.h"
 

@@ -1,8 +1,8 @@
 // What a screen reader learns of the window through Qt's accessibility interfaces: the names of
 // the boxes and buttons, the chart's name and its description as the commands change it. The
-// AT-SPI test under X (tests/e2e/accessibility.sh) reads the same through the desktop's bus.
+// AT-SPI test under X (tests/qt/e2e/accessibility.sh) reads the same through the desktop's bus.
 
-#include "tests/window/WindowTest.h"
+#include "tests/qt/window/WindowTest.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

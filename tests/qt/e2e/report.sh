@@ -5,7 +5,7 @@
 #
 # Usage: report.sh PATH   the program, operator-reliability
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/e2e.sh"
 e2e_begin "$@"
 readonly binary=$1
 command -v xclip >/dev/null || e2e_fail "missing xclip: scripts/test.sh installs the end-to-end packages"

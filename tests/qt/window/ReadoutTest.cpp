@@ -3,7 +3,7 @@
 // readout's text as the picture's accessible value. Which point and what it says are the same
 // on every backend and held by the behaviour suite.
 
-#include "tests/window/WindowTest.h"
+#include "tests/qt/window/WindowTest.h"
 
 #include "platform/controls/Automation.h"
 

@@ -4,7 +4,7 @@
 #
 # Usage: commands.sh PATH   the program, operator-reliability
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/e2e.sh"
 e2e_begin "$@"
 readonly binary=$1
 

@@ -10,7 +10,7 @@
 # With E2E_SHOT=FILE the whole screen is saved there, to look at.
 set -euo pipefail
 export E2E_SCREEN=${2:-1280x1024}x24
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/e2e.sh"
 e2e_begin "$@"
 readonly binary=$1 screen=$2 scale=$3 expected=$4
 readonly screen_width=${screen%x*} screen_height=${screen#*x}

@@ -2,7 +2,7 @@
 // the size in device pixels, texts drawn at the screen's resolution, and the chart's raster
 // shown with each pixel as a sharp 2 x 2 block.
 
-#include "tests/window/WindowTest.h"
+#include "tests/qt/window/WindowTest.h"
 
 #include "ui/MainWindowLayout.h"
 

@@ -3,9 +3,9 @@
 # on the control laid out there, typed text arrives exactly, Tab moves the focus, and a modal
 # error box is found beside its window and answered from the keyboard.
 #
-# Usage: input.sh PATH   tests/e2e/fixture's e2e-input-window
+# Usage: input.sh PATH   tests/qt/e2e/fixture's e2e-input-window
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/e2e.sh"
 e2e_begin "$@"
 
 # Centres of the fixture's first edit box and its button, in client coordinates.

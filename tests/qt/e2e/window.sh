@@ -8,7 +8,7 @@
 set -euo pipefail
 # A screen scaled by 2 needs room for a window twice the size, where the layout places it.
 [ "${1:-}" != main-scaled ] || export E2E_SCREEN=2560x1600x24
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/e2e.sh"
 e2e_begin "$@"
 
 # Whether one of the colours (rrggbb) is dark enough to be text.

@@ -1,7 +1,7 @@
 // What the window offers beyond its commands: the keypad's decimal key types the separator the
 // numbers are read with, and the axis values and the chart can be copied.
 
-#include "tests/window/WindowTest.h"
+#include "tests/qt/window/WindowTest.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,11 +5,11 @@
 # none; and a good calculation still draws its curve afterwards. Every paste goes through the X
 # clipboard, served by xclip, and is copied back out of the box to show what the box holds.
 # What the X selection does not carry (NUL, lone surrogates) is tested in process
-# (tests/window/BadInputTest.cpp), where the box's text is read as well.
+# (tests/qt/window/BadInputTest.cpp), where the box's text is read as well.
 #
 # Usage: bad-input.sh PATH   the program, operator-reliability
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/e2e.sh"
 e2e_begin "$@"
 readonly binary=$1
 command -v xclip >/dev/null || e2e_fail "missing xclip: scripts/test.sh installs the end-to-end packages"
