@@ -25,10 +25,11 @@ TRaster TRaster::FromScreenWords(const std::uint32_t* words, int width, int heig
 {
     assert(wordsPerLine >= width);
     TRaster raster(width, height);
+    auto pixel = raster.m_pixels.begin();
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* line = words + y * wordsPerLine;
         for (int x = 0; x < width; ++x)
-            raster.m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = Word(line[x]);
+            *pixel++ = Word(line[x]);
     }
     return raster;
 }

@@ -50,8 +50,6 @@ QIcon MainIcon()
 }
 
 // The language of the program's texts, for the toolkit's.
-
-// The language of the program's texts, for the toolkit's.
 constexpr auto InterfaceLanguage = "ru";
 
 } // namespace

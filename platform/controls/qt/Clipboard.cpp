@@ -9,4 +9,7 @@
 
 void SetClipboardText(std::string_view text) { QGuiApplication::clipboard()->setText(ToQString(text)); }
 
-void SetClipboardPicture(const TRaster& picture) { QGuiApplication::clipboard()->setImage(QtBackend::RasterImage(picture).copy()); }
+void SetClipboardPicture(const TRaster& picture)
+{
+    QGuiApplication::clipboard()->setImage(QtBackend::RasterImage(picture).copy());
+}

@@ -17,6 +17,8 @@
 
 using namespace WebBackend;
 
+// --- The picture ---------------------------------------------------------------------------
+
 TControl::NativePointer TImage::CreateNative(TForm& owner, const TControlDescription& row, TImage& image)
 {
     const Element element = NewElement(page_image_create, owner, row);
