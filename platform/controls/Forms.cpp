@@ -1,7 +1,7 @@
 // What every backend shares of the forms and the application object: building a form from its
 // description, what every control takes from its row, the Tab cycle and the focus at start,
-// the main form's closing ending the loop, the form list and the error report. The toolkit's part of each
-// class is in platform/controls/<toolkit>/.
+// the main form's closing ending the loop, the form list and the error report. The toolkit's
+// part of each class is in platform/controls/<toolkit>/.
 
 #include "platform/controls/Forms.h"
 

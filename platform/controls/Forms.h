@@ -93,7 +93,7 @@ public:
 
     std::string Caption() const;
     // Takes the window off the screen; the form and its controls live on. Closing the
-    // application's main form ends its event loop. The window's close box closes it so too.
+    // application's main form ends its event loop. The window's close box does the same.
     void Close();
     // Shows the window as laid out and activates it.
     void Show();
