@@ -33,7 +33,7 @@ if [ -z "${E2E_SESSION:-}" ]; then
 fi
 
 E2E_TIMEOUT=$((60 + runs * 2 * (settle + 5)))
-source "$project_root/tests/e2e/lib.sh"
+source "$project_root/tests/support/e2e.sh"
 e2e_begin "$@"
 
 # Runs BINARY once; appends its start-up (microseconds) and resident memory (KiB) to the arrays

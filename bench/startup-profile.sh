@@ -25,7 +25,7 @@ fi
 # A program starts some fifty times slower under callgrind.
 E2E_TIMEOUT=600
 E2E_WAIT_SECONDS=120
-source "$project_root/tests/e2e/lib.sh"
+source "$project_root/tests/support/e2e.sh"
 e2e_begin "$@"
 
 # Runs BINARY under callgrind into NAME.callgrind, ended once its window has been idle.

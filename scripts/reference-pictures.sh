@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes the reference pictures of the window as it opens, at 96 dpi, from what each backend's
-# test shows now: tests/window/main-window.png (Qt's offscreen platform),
+# test shows now: tests/qt/window/main-window.png (Qt's offscreen platform),
 # tests/wine/main-window.png (Win32 under Wine, Russian locale) and tests/web/main-window.png
 # (the page in headless Chromium). Run it after a change that moves or adds a control on
 # purpose, look at each picture, and commit them with the change.
@@ -45,4 +45,4 @@ for backend in "${backends[@]}"; do
                 node --test picture.test.mjs) ;;
     esac
 done
-git -C "$project_root" status --short -- tests/window/main-window.png tests/wine/main-window.png tests/web/main-window.png
+git -C "$project_root" status --short -- tests/qt/window/main-window.png tests/wine/main-window.png tests/web/main-window.png
