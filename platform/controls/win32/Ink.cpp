@@ -1,5 +1,6 @@
-// A label's caption whole: the label's size for it, and its paint where the first glyph's ink
-// reaches out to the left of where the text starts, as an underscore's does in many outline faces.
+// Where a label's ink lands: the label's size for all of its caption, and its paint where the
+// first glyph's ink reaches out to the left of where the text starts, as an underscore's does in
+// many outline faces.
 
 #include "platform/controls/win32/Native.h"
 
