@@ -7,13 +7,13 @@
 # says there is no printer; "Очистить" and typing going into the k box, whose text an error box
 # then shows, its caption, text and button read from it through the system; "Выход" and exit
 # code 0; and once more, the window's close box and exit code 0.
-#   tests/wine/e2e.sh PROGRAM.exe BOX_READER.exe TIP_READER.exe CLIPBOARD_READER.exe LINUX_DRIVER LANG SEPARATOR
+#   tests/win32/e2e.sh PROGRAM.exe BOX_READER.exe TIP_READER.exe CLIPBOARD_READER.exe LINUX_DRIVER LANG SEPARATOR
 # LINUX_DRIVER is the Linux build's operator-reliability-driver, run with LANG as well; the
-# readers are tests/wine/fixture/*Reader.cpp, which read the box, the tooltip and the clipboard
+# readers are tests/win32/fixture/*Reader.cpp, which read the box, the tooltip and the clipboard
 # from outside the program, as other programs do.
 set -euo pipefail
 E2E_TIMEOUT=${E2E_TIMEOUT:-120}
-# shellcheck source=tests/wine/lib.sh
+# shellcheck source=tests/win32/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 wine_begin "$@"
 [ $# -eq 7 ] || e2e_fail "usage: e2e.sh PROGRAM.exe BOX_READER.exe TIP_READER.exe CLIPBOARD_READER.exe LINUX_DRIVER LANG SEPARATOR"

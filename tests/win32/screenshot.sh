@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # The Windows window under Wine at a screen resolution, with two curves (k = 2 and k = 0,5 with
 # t1 = t2 = 5) typed and calculated from the keyboard, saved whole, frame included, as a PNG:
-#   tests/wine/session.sh tests/wine/screenshot.sh build-windows/ui/operator-reliability.exe 144 ru_RU.UTF-8 docs/windows-150.png
+#   tests/win32/session.sh tests/win32/screenshot.sh build-windows/ui/operator-reliability.exe 144 ru_RU.UTF-8 docs/windows-150.png
 # The resolution is the prefix's (wine_set_dpi): 96 is 100 %, 120 is 125 %, 144 is 150 %. With
 # SCREENSHOT_SCREEN=1 the whole screen is saved instead, to see the window on it; a screen of
-# another size is a session of its own (tests/wine/on-screen.sh 1024x768 tests/wine/screenshot.sh ...).
+# another size is a session of its own (tests/win32/on-screen.sh 1024x768 tests/win32/screenshot.sh ...).
 # With X,Y after the file, a pixel of the chart's raster, the pointer then rests over it, and the
 # picture shows the readout of the point there:
-#   tests/wine/session.sh tests/wine/screenshot.sh build-windows/ui/operator-reliability.exe 144 ru_RU.UTF-8 docs/windows-readout.png 160,116
+#   tests/win32/session.sh tests/win32/screenshot.sh build-windows/ui/operator-reliability.exe 144 ru_RU.UTF-8 docs/windows-readout.png 160,116
 set -euo pipefail
 E2E_TIMEOUT=${E2E_TIMEOUT:-120}
-# shellcheck source=tests/wine/lib.sh
+# shellcheck source=tests/win32/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 wine_begin "$@"
 [ $# -eq 4 ] || [ $# -eq 5 ] || e2e_fail "usage: screenshot.sh PROGRAM.exe DPI LANG FILE [X,Y]"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs COMMAND in a Wine session of its own (tests/wine/session.sh) whose display is WIDTHxHEIGHT
+# Runs COMMAND in a Wine session of its own (tests/win32/session.sh) whose display is WIDTHxHEIGHT
 # pixels: a screen of another size than the shared session's 1280 x 1024, which Xvfb cannot
 # change once it runs. The session is independent of the one it may be started from.
-#   tests/wine/on-screen.sh 1024x768 tests/wine/at-dpi.sh 120 COMMAND [ARG...]
+#   tests/win32/on-screen.sh 1024x768 tests/win32/at-dpi.sh 120 COMMAND [ARG...]
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: on-screen.sh WIDTHxHEIGHT COMMAND [ARG...]" >&2; exit 2; }
 size=$1

@@ -10,7 +10,7 @@
 // the store a screen reader's objects would consult on Windows. What Wine's own accessible
 // objects do say (the locked boxes unavailable, their values) is read back through them.
 
-#include "tests/wine/WindowTest.h"
+#include "tests/win32/WindowTest.h"
 
 #include "platform/numeric/Conversions.h"
 #include "tests/support/ScopedSeparator.h"

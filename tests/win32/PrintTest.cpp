@@ -3,7 +3,7 @@
 // metafile of an A4 sheet at 600 pixels an inch, played back into a bitmap as a viewer or a
 // printer's driver plays it.
 
-#include "tests/wine/ReportTest.h"
+#include "tests/win32/ReportTest.h"
 
 #include "platform/canvas/Png.h"
 #include "platform/controls/Conventions.h"

@@ -1,7 +1,7 @@
 // The Windows window at the resolution of its monitor, in the running program under Wine, whose
 // prefix gives every monitor the resolution of the run (WINDOW_TEST_DPI, 96 where unset; ctest
-// runs these at 96, 120, 144 and 192 pixels per inch, each alone, through tests/wine/at-dpi.sh,
-// on screens of several sizes, tests/wine/on-screen.sh): the window laid out at the monitor's
+// runs these at 96, 120, 144 and 192 pixels per inch, each alone, through tests/win32/at-dpi.sh,
+// on screens of several sizes, tests/win32/on-screen.sh): the window laid out at the monitor's
 // resolution, or where it would not fit the work area at that, at the largest quarter step below
 // it that fits (WINDOW_TEST_EXPECTED_DPI: 168 for 192 on 1280 x 1024); the window and every
 // control where the layout puts them, scaled, in a face that scales; every label clear of the
@@ -9,8 +9,8 @@
 // by whole pixels, never blurred. And at any resolution, the window laid out again when the
 // system says its monitor's resolution changed (WM_DPICHANGED), and back as it was.
 
-#include "tests/wine/WindowTest.h"
-#include "tests/wine/ReportTest.h"
+#include "tests/win32/WindowTest.h"
+#include "tests/win32/ReportTest.h"
 
 #include "chart/Chart.h"
 #include "model/Curve.h"

@@ -20,7 +20,7 @@
 #   wine_set_dpi DPI                     sets the prefix's screen resolution (pixels per inch) for
 #                                        every program started from then on
 #
-# and the display functions of tests/e2e/lib.sh that take a window name (e2e_window,
+# and the display functions of tests/support/e2e.sh that take a window name (e2e_window,
 # e2e_find_dialog, e2e_wait_window_gone, e2e_screenshot_screen, e2e_pixel, e2e_wait_for,
 # e2e_expect_exit, e2e_expect_quiet, e2e_expect_equal, e2e_fail). Files go to $E2E_DIR.
 #
@@ -37,8 +37,8 @@
 # keeps them up for the whole of it (wine_hold).
 
 WINE_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=tests/e2e/lib.sh
-source "$WINE_LIB_DIR/../e2e/lib.sh"
+# shellcheck source=tests/support/e2e.sh
+source "$WINE_LIB_DIR/../support/e2e.sh"
 
 WINE_FONTS=/usr/share/wine/fonts
 WINE_RUN=$WINE_LIB_DIR/run.sh

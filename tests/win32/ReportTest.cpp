@@ -4,7 +4,7 @@
 // its caption, and the table of the last curve on the clipboard from anywhere in the window or
 // the chart's menu. Saving the chart: SaveTest.cpp.
 
-#include "tests/wine/ReportTest.h"
+#include "tests/win32/ReportTest.h"
 
 namespace {
 

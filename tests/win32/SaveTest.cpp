@@ -3,7 +3,7 @@
 // formats, the picture written where the user says in the format chosen, the same picture on the
 // clipboard, and a failed write reported and leaving nothing behind.
 
-#include "tests/wine/ReportTest.h"
+#include "tests/win32/ReportTest.h"
 
 #include "platform/canvas/Png.h"
 

@@ -3,7 +3,7 @@
 // back meanwhile, and the keys reaching the chart through the window's loop. What it paints at
 // the screen's resolution: ScaleTest.cpp; what a screen reader is told: AccessibilityTest.cpp.
 
-#include "tests/wine/ReportTest.h"
+#include "tests/win32/ReportTest.h"
 
 #include "chart/Chart.h"
 

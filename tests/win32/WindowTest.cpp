@@ -7,7 +7,7 @@
 // where the system's code page has its Cyrillic letters; empty where the system stands another
 // face in for it, which must then show every text all the same.
 
-#include "tests/wine/WindowTest.h"
+#include "tests/win32/WindowTest.h"
 
 #include "chart/Chart.h"
 #include "platform/numeric/Conversions.h"

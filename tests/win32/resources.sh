@@ -5,7 +5,7 @@
 # version as both the file's and the product's and the window's caption, and the manifest asking
 # for the common controls 6 and declaring the program aware of each monitor's resolution (and of
 # the system's, where only that is known); and the zip's read-me as Windows' Notepad reads it.
-#   tests/wine/resources.sh PROGRAM.exe OBJDUMP VERSION DOWNLOAD.zip
+#   tests/win32/resources.sh PROGRAM.exe OBJDUMP VERSION DOWNLOAD.zip
 set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: resources.sh PROGRAM.exe OBJDUMP VERSION DOWNLOAD.zip" >&2; exit 2; }
 program=$1 objdump=$2 version=$3 download=$4

@@ -4,7 +4,7 @@
 // the window shown, a chooser of the chart's menu items, and the chart for a report as the
 // window composes it and as the clipboard holds it.
 
-#include "tests/wine/WindowTest.h"
+#include "tests/win32/WindowTest.h"
 
 #include "model/Curve.h"
 #include "platform/numeric/Conversions.h"
