@@ -55,6 +55,22 @@ HICON LoadMainIcon(HINSTANCE instance, int metricX, int metricY)
                                          GetSystemMetrics(metricY), LR_DEFAULTCOLOR | LR_SHARED));
 }
 
+// A window class of the program's, with the arrow as its pointer.
+void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, HBRUSH background = nullptr,
+                         HICON icon = nullptr, HICON smallIcon = nullptr)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.hIconSm = smallIcon;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    windowClass.hbrBackground = background;
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+}
+
 } // namespace
 
 TApplication::NativePointer TApplication::CreateNative(int, char**)
@@ -72,32 +88,12 @@ TApplication::NativePointer TApplication::CreateNative(int, char**)
     native->icon = LoadMainIcon(native->instance, SM_CXICON, SM_CYICON);
     native->smallIcon = LoadMainIcon(native->instance, SM_CXSMICON, SM_CYSMICON);
 
-    WNDCLASSEXW form{};
-    form.cbSize = sizeof form;
-    form.lpfnWndProc = FormProcedure;
-    form.hInstance = native->instance;
-    form.hIcon = native->icon;
-    form.hIconSm = native->smallIcon;
-    form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    form.lpszClassName = FormClass;
-    RegisterClassExW(&form);
-
-    WNDCLASSEXW picture{};
-    picture.cbSize = sizeof picture;
-    picture.lpfnWndProc = PictureProcedure;
-    picture.hInstance = native->instance;
-    picture.hCursor = form.hCursor;
-    picture.lpszClassName = PictureClass;
-    RegisterClassExW(&picture);
-
-    WNDCLASSEXW readoutBox{};
-    readoutBox.cbSize = sizeof readoutBox;
-    readoutBox.lpfnWndProc = ReadoutBoxProcedure;
-    readoutBox.hInstance = native->instance;
-    readoutBox.hCursor = form.hCursor;
-    readoutBox.lpszClassName = ReadoutBoxClass;
-    RegisterClassExW(&readoutBox);
+    // The form's class has the program's icon and the button-face colour; the picture and the
+    // readout's box paint every pixel of their own.
+    RegisterWindowClass(native->instance, FormClass, FormProcedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                        native->icon, native->smallIcon);
+    RegisterWindowClass(native->instance, PictureClass, PictureProcedure);
+    RegisterWindowClass(native->instance, ReadoutBoxClass, ReadoutBoxProcedure);
     return native;
 }
 
