@@ -23,11 +23,12 @@ figures_machine() {
         "$(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
-# The commit measured, and whether the tree had changes of its own beside it.
+# The commit measured, and whether the tree had changes of its own beside it; the pages' and the
+# figures' own (docs/) change nothing that is measured.
 figures_commit() {
     local commit
     commit=$(git -C "$figures_root" rev-parse --short HEAD 2>/dev/null) || { printf 'no commit'; return; }
-    if [ -n "$(git -C "$figures_root" status --porcelain --untracked-files=no 2>/dev/null)" ]; then
+    if [ -n "$(git -C "$figures_root" status --porcelain --untracked-files=no -- . ':!docs' 2>/dev/null)" ]; then
         printf '%s with uncommitted changes' "$commit"
     else
         printf '%s' "$commit"
