@@ -41,7 +41,7 @@ summaries=$(awk '
     /^The browser tests in / { engine = $NF }
     /tests passed, [0-9]+ tests? failed out of [0-9]+/ { print "| ctest | " $0 " |" }
     /^# (tests|pass|fail|skipped) [0-9]+$/ { counts[engine] = counts[engine] (counts[engine] == "" ? "" : ", ") $3 " " $2 }
-    /^# duration_ms / { print "| node --test, " engine " | " counts[engine] " |"; counts[engine] = "" }
+    /^# duration_ms / { printf "| node --test, %s | %s, in %.0f s |\n", engine, counts[engine], $3 / 1000; counts[engine] = "" }
 ' "$log")
 
 {
