@@ -64,6 +64,7 @@ figures_include() {
         awk -v begin="<!-- figures/$name.md -->" -v end="<!-- end of figures/$name.md -->" -v file="$file" '
             $0 == begin {
                 print
+                print ""
                 first = 1
                 while ((getline line < file) > 0) {
                     if (first && line ~ /^# /) { first = 0; getline line < file; if (line != "") print line; continue }
@@ -74,7 +75,7 @@ figures_include() {
                 copying = 1
                 next
             }
-            $0 == end { copying = 0 }
+            $0 == end { if (copying) print ""; copying = 0 }
             !copying { print }' "$page" >"$page.new"
         mv "$page.new" "$page"
     done
