@@ -237,7 +237,7 @@ try {
   figure(`a reload with the server gone, navigation to the first possible click, ${runs} reloads`,
          `${spread(offline)}, fastest ${ms(Math.min(...offline))}`);
   await context.close();
-  const version = (await browser.version()).replace('HeadlessChrome/', 'headless Chromium ');
+  const version = (await browser.version()).replace(/^(Headless)?Chrome\//, 'headless Chromium ');
   console.log([`In ${version}, on the local server (cross-origin isolated, for a clock of microseconds: `
                + `${isolated ? 'yes' : 'no'}); each load a cold one, in an empty browser context.`, '',
                '| what | figure |', '|---|---|', ...figures, '', ...sizes].join('\n'));
