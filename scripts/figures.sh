@@ -19,8 +19,9 @@ figures_machine() {
     local cpu system
     cpu=$(awk -F': *' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null)
     system=$(. /etc/os-release 2>/dev/null && printf '%s' "${PRETTY_NAME:-}")
-    printf '%s processors (%s), %s, load average %s' "$(nproc)" "${cpu:-unknown}" "${system:-unknown system}" \
-        "$(cut -d' ' -f1-3 /proc/loadavg)"
+    printf '%s processors (%s)' "$(nproc --all)" "${cpu:-unknown}"
+    [ "$(nproc)" -eq "$(nproc --all)" ] || printf ', the run on %s of them' "$(nproc)"
+    printf ', %s, load average %s' "${system:-unknown system}" "$(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
 # The commit measured, and whether the tree had changes of its own beside it; the pages' and the

@@ -50,5 +50,5 @@ case "$command" in
         install_web_test_packages
         source "$project_root/scripts/figures.sh"
         OPERATOR_RELIABILITY_SITE="$web_site_dir" node "$project_root/tests/web/measure.mjs" "$@" |
-            figures_write web "The web edition" "scripts/web.sh measure $*" ;;
+            figures_write web "The web edition" "scripts/web.sh measure${*:+ $*}" ;;
 esac
