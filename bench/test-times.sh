@@ -10,7 +10,8 @@
 #   windows  scripts/test-windows.sh: the Windows tree, its tests under Wine
 #   web      scripts/web.sh test: the site, its tests in the three engines
 set -euo pipefail
-export LC_ALL=C
+# The command runs in the caller's locale, as scripts/test.sh would: Chromium, for one, names its
+# downloads in it. Only the figures are read and written in C's.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 source "$project_root/scripts/figures.sh"
 
@@ -37,7 +38,7 @@ ended=$(date +%s.%N)
 ((status == 0)) || { echo "test-times.sh: ${command[*]} failed ($status): no figures written" >&2; exit "$status"; }
 
 # Each ctest run's summary, and each engine's of the browser tests, in the order they ran.
-summaries=$(awk '
+summaries=$(LC_ALL=C awk '
     /^The browser tests in / { engine = $NF }
     /tests passed, [0-9]+ tests? failed out of [0-9]+/ { print "| ctest | " $0 " |" }
     /^# (tests|pass|fail|skipped) [0-9]+$/ { counts[engine] = counts[engine] (counts[engine] == "" ? "" : ", ") $3 " " $2 }
@@ -46,7 +47,7 @@ summaries=$(awk '
 
 {
     printf '| | |\n|---|---|\n'
-    printf '| the run, on cores 0 and 1 | %s |\n' "$(awk -v s="$started" -v e="$ended" 'BEGIN {
+    printf '| the run, on cores 0 and 1 | %s |\n' "$(LC_ALL=C awk -v s="$started" -v e="$ended" 'BEGIN {
         t = e - s; printf "%d min %d s", t / 60, t % 60 }')"
     printf '| build trees that existed before it | %s |\n' "${trees[*]:-none}"
     printf '%s\n' "$summaries"

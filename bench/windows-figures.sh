@@ -8,7 +8,6 @@
 #
 # Usage: bench/windows-figures.sh [RUNS]   RUNS defaults to 21
 set -euo pipefail
-export LC_ALL=C
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 source "$project_root/scripts/figures.sh"
 
@@ -27,11 +26,11 @@ if [ -z "${WINE_SESSION_DIR:-}" ]; then
 fi
 
 median() {
-    printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    printf '%s\n' "$@" | LC_ALL=C sort -n | LC_ALL=C awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 extremes() {
-    printf '%s\n' "$@" | sort -n | awk 'NR == 1 { low = $1 } { high = $1 } END { print low, high }'
+    printf '%s\n' "$@" | LC_ALL=C sort -n | LC_ALL=C awk 'NR == 1 { low = $1 } { high = $1 } END { print low, high }'
 }
 
 start() {
@@ -60,7 +59,7 @@ bytes() { stat -c %s "$1" | sed -E ':a; s/([0-9])([0-9]{3})($| )/\1 \2\3/; ta'; 
     printf '| what | figure |\n|---|---|\n'
     printf '| `operator-reliability.exe`, stripped, as in the zip | %s bytes |\n' "$(bytes "$download/operator-reliability.exe")"
     printf '| `operator-reliability-windows.zip` | %s bytes |\n' "$(bytes "$download.zip")"
-    awk -v runs="$runs" -v p="$(median "${program_starts[@]}")" -v pl="$program_low" -v ph="$program_high" \
+    LC_ALL=C awk -v runs="$runs" -v p="$(median "${program_starts[@]}")" -v pl="$program_low" -v ph="$program_high" \
         -v f="$(median "${probe_starts[@]}")" -v fl="$probe_low" -v fh="$probe_high" 'BEGIN {
         printf "| start to the window viewable under Wine, median of %d (lowest – highest) | %.3f s (%.3f – %.3f) |\n",
             runs, p / 1e6, pl / 1e6, ph / 1e6
