@@ -215,6 +215,8 @@ void WriteFileWhole(const std::wstring& path, std::span<const std::uint8_t> cont
 // file the page's metafile is written to, or empty to cancel; nothing while a person answers
 // (Report.cpp).
 std::optional<std::string>& PrintAnswer();
+// The context menu of a picture or a selectable label at a point of the screen, or at its corner
+// for one asked from the keyboard (Picture.cpp).
 void ShowContextMenu(TControl& control, POINT screen);
 
 // The picture enlarged by whole screen pixels: the raster pixel a pixel of its window shows, and
