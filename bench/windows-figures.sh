@@ -21,6 +21,7 @@ if [ -z "${WINE_SESSION_DIR:-}" ]; then
     ensure_packages "${build_packages[@]}" "${e2e_packages[@]}" "${windows_packages[@]}" "${wine_packages[@]}"
     ensure_locale "$window_locale"
     build_project >/dev/null
+    # shellcheck disable=SC2119 # no options: the tree as the tests build it
     build_windows >/dev/null
     exec "$project_root/tests/win32/session.sh" bash "$0" "$@"
 fi
