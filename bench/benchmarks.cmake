@@ -12,8 +12,8 @@ add_executable(operator-reliability-bench
 target_include_directories(operator-reliability-bench PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(operator-reliability-bench
     PRIVATE chart model platform_numeric benchmark::benchmark project_warnings)
-# Without a window, Google Benchmark's own main.
-if(OPERATOR_RELIABILITY_BACKEND STREQUAL "Qt")
+# Without a window on this machine, Google Benchmark's own main.
+if(OPERATOR_RELIABILITY_DESKTOP)
   target_sources(operator-reliability-bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BenchMain.cpp
                                                     ${CMAKE_CURRENT_LIST_DIR}/WindowBenchmarks.cpp)
   target_link_libraries(operator-reliability-bench PRIVATE main_window_session)

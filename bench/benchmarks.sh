@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs operator-reliability-bench from a Release build and prints the README's table: the median
-# of each figure beside its limit and its floor, all from the same run.
+# Runs operator-reliability-bench from a Release build and prints the table of docs/performance.md,
+# which it keeps in docs/figures/benchmarks.md (scripts/figures.sh): the median of each figure
+# beside its limit and its floor, all from the same run.
 #
 # The run is pinned to one core and its repetitions are interleaved at random, so that the load
 # of a shared machine falls on a figure and its floor alike. The window's benchmarks run on Qt's
@@ -12,6 +13,7 @@
 #   build (build-release-soft/, no window) in build-release-soft/benchmarks.json.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
+source "$project_root/scripts/figures.sh"
 
 repetitions=${1:-5}
 [[ $repetitions =~ ^[1-9][0-9]*$ ]] || { echo "benchmarks.sh: REPETITIONS must be a positive number" >&2; exit 1; }
@@ -130,4 +132,5 @@ END {
     printf "| `BM_RepaintFloor`: one repaint of the picture alone | | %s | 1 |\n", figure("BM_RepaintFloor")
     printf "| `BM_CalculateCommandLongText`: a mebibyte pasted into the k box, to its error box | | %s | the box holds %d characters |\n",
         figure("BM_CalculateCommandLongText"), value["BM_CalculateCommandLongText", "box_chars"]
-}' "$results" "$soft_results"
+}' "$results" "$soft_results" |
+    figures_write benchmarks "Benchmarks" "BENCH_CPU=$cpu bench/benchmarks.sh $repetitions"

@@ -11,9 +11,11 @@
 #
 # Usage: bench/soak.sh [CYCLES]
 #   CYCLES defaults to 100000; SOAK_WARMUP (default 1000), SOAK_LIMIT_KIB (default 1024) and
-#   SOAK_DRIVER (default: the built driver, built first) may be set. Prints a table of readings.
+#   SOAK_DRIVER (default: the built driver, built first) may be set. Prints a table of readings,
+#   kept in docs/figures/soak.md (FIGURES_DIR for another folder: scripts/figures.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
+source "$project_root/scripts/figures.sh"
 
 cycles=${1:-100000}
 warmup=${SOAK_WARMUP:-1000}
@@ -128,17 +130,19 @@ error="error EConvertError '$bad_k' is not a valid floating point value"
 
 first=${readings[0]}
 highest=$first
-echo "$cycles cycles in $seconds s; VmRSS of the driver:"
-echo
-echo "| cycle | VmRSS, KiB | against cycle $warmup |"
-echo "|---|---|---|"
-for i in "${!checkpoints[@]}"; do
-    printf '| %d | %d | %+d KiB |\n' "${checkpoints[i]}" "${readings[i]}" $((readings[i] - first))
-    ((readings[i] <= highest)) || highest=${readings[i]}
+for reading in "${readings[@]}"; do
+    ((reading <= highest)) || highest=$reading
 done
-echo
 growth=$((highest - first))
-if ((growth > limit)); then
-    fail "resident memory grew by $growth KiB after cycle $warmup, more than $limit KiB"
-fi
-echo "largest growth after cycle $warmup: $growth KiB (limit $limit KiB)"
+{
+    echo "$cycles cycles in $seconds s; VmRSS of the driver:"
+    echo
+    echo "| cycle | VmRSS, KiB | against cycle $warmup |"
+    echo "|---|---|---|"
+    for i in "${!checkpoints[@]}"; do
+        printf '| %d | %d | %+d KiB |\n' "${checkpoints[i]}" "${readings[i]}" $((readings[i] - first))
+    done
+    echo
+    echo "largest growth after cycle $warmup: $growth KiB (limit $limit KiB)"
+} | figures_write soak "Soak" "bench/soak.sh $cycles"
+((growth <= limit)) || fail "resident memory grew by $growth KiB after cycle $warmup, more than $limit KiB"

@@ -7,7 +7,8 @@
 # server's structure events instead of polling, so the figure is late only by one event's
 # delivery (tens of microseconds) on a CLOCK_MONOTONIC clock. Memory is VmRSS from /proc once the
 # window is viewable and has had STARTUP_SETTLE seconds (default 1) to paint and go idle. Each
-# run ends with Alt+F4 and must exit 0 without a word on stderr.
+# run ends with Alt+F4 and must exit 0 without a word on stderr. The figures are kept in
+# docs/figures/startup-memory.md (scripts/figures.sh).
 #
 # Usage: bench/startup-memory.sh [PROGRAM [RUNS]]
 #   PROGRAM defaults to the built operator-reliability, or, while there is none, to the floor
@@ -17,6 +18,7 @@ set -euo pipefail
 # the programs measured start in an environment of their own.
 export LC_ALL=C
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
+source "$project_root/scripts/figures.sh"
 
 floor=$build_dir/bench/minimal-window
 timer=$build_dir/bench/window-map-timer
@@ -33,7 +35,7 @@ if [ -z "${E2E_SESSION:-}" ]; then
 fi
 
 E2E_TIMEOUT=$((60 + runs * 2 * (settle + 5)))
-source "$project_root/tests/e2e/lib.sh"
+source "$project_root/tests/support/e2e.sh"
 e2e_begin "$@"
 
 # Runs BINARY once; appends its start-up (microseconds) and resident memory (KiB) to the arrays
@@ -116,4 +118,4 @@ BEGIN {
     if (difference == "-0.0") difference = "+0.0"
     printf "| against the floor | %.3f× (goal ≤ 1.15×) | %s MiB, %.3f× (goal ≤ +4 MiB) |\n", ps / fs, difference, pr / fr
     printf "| pair by pair, the median | %.3f× (%.3f–%.3f) | |\n", pair, pair_low, pair_high
-}'
+}' | figures_write startup-memory "Start-up and memory" "bench/startup-memory.sh ${program#"$project_root"/} $runs"

@@ -5,12 +5,14 @@
 # STARTUP_IDLE seconds (default 3), when it is ended. Instructions do not change with the load of a
 # shared machine, as start-up times do (bench/startup-memory.sh). Prints, in millions, the total
 # and the parts that the program's start-up spends most in, beside the floor's; the callgrind files
-# stay in the run's directory when E2E_KEEP=1, for callgrind_annotate.
+# stay in the run's directory when E2E_KEEP=1, for callgrind_annotate. The figures are kept in
+# docs/figures/startup-profile.md (scripts/figures.sh).
 #
 # Usage: bench/startup-profile.sh [PROGRAM]   PROGRAM defaults to the built operator-reliability
 set -euo pipefail
 export LC_ALL=C
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
+source "$project_root/scripts/figures.sh"
 
 floor=$build_dir/bench/minimal-window
 program=${1:-$build_dir/ui/operator-reliability}
@@ -25,7 +27,7 @@ fi
 # A program starts some fifty times slower under callgrind.
 E2E_TIMEOUT=600
 E2E_WAIT_SECONDS=120
-source "$project_root/tests/e2e/lib.sh"
+source "$project_root/tests/support/e2e.sh"
 e2e_begin "$@"
 
 # Runs BINARY under callgrind into NAME.callgrind, ended once its window has been idle.
@@ -63,24 +65,27 @@ profile floor "$floor"
 annotate "$E2E_DIR/program.callgrind"
 annotate "$E2E_DIR/floor.callgrind"
 
-rows=(
-    "total|PROGRAM TOTALS"
-    "font matching|???:QFontDatabasePrivate::findFont(QFontDef const&, int, bool)"
-    "  of it, the font database|???:QFontconfigDatabase::populateFontDatabase()"
-    "  of it, fallback lists|???:QFontconfigDatabase::fallbacksForFamily(QString const&, QFont::Style, QFont::StyleHint, QChar::Script) const"
-    "  of it, font engines|???:QFontDatabasePrivate::loadEngine(int, QFontDef const&, QtFontFamily*, QtFontFoundry*, QtFontStyle*, QtFontSize*)"
-    "text layout|???:QTextLine::layout_helper(int)"
-    "painting the window|???:QWidgetRepaintManager::paintAndFlush()"
-    "the icon's PNG files decoded|???:QIcon::addFile(QString const&, QSize const&, QIcon::Mode, QIcon::State)"
-    "the icon to the X server|???:QXcbWindow::setWindowIcon(QIcon const&)"
-    "the captions' pixels (TextInk)|*TextInk::TextInk(QtBackend::PaintedText const&, double, QRect const*)"
-    "dynamic linking|./elf/./elf/rtld.c:_dl_start"
-)
-printf 'Instructions from exec to the window shown and idle, millions (callgrind, xcb under Xvfb)\n\n'
-printf '| | %s | minimal-window (floor) |\n|---|---|---|\n' "$(basename "$program")"
-for row in "${rows[@]}"; do
-    label=${row%%|*} function=${row#*|}
+# A row of the table: its label, and the function whose inclusive count it shows.
+row() {
+    local label=$1 function=$2 p f
     p=$(inclusive "$E2E_DIR/program.callgrind" "$function") f=$(inclusive "$E2E_DIR/floor.callgrind" "$function")
     printf '| %s | %.1f | %.1f |\n' "$label" "$(awk -v n="${p:-0}" 'BEGIN { print n / 1e6 }')" \
         "$(awk -v n="${f:-0}" 'BEGIN { print n / 1e6 }')"
-done
+}
+
+{
+    printf 'Instructions from exec to the window shown and idle, millions (callgrind, xcb under Xvfb)\n\n'
+    printf '| | %s | minimal-window (floor) |\n|---|---|---|\n' "$(basename "$program")"
+    #   label                              function, as callgrind_annotate names it
+    row "total"                            "PROGRAM TOTALS"
+    row "font matching"                    "???:QFontDatabasePrivate::findFont(QFontDef const&, int, bool)"
+    row "  of it, the font database"       "???:QFontconfigDatabase::populateFontDatabase()"
+    row "  of it, fallback lists"          "???:QFontconfigDatabase::fallbacksForFamily(QString const&, QFont::Style, QFont::StyleHint, QChar::Script) const"
+    row "  of it, font engines"            "???:QFontDatabasePrivate::loadEngine(int, QFontDef const&, QtFontFamily*, QtFontFoundry*, QtFontStyle*, QtFontSize*)"
+    row "text layout"                      "???:QTextLine::layout_helper(int)"
+    row "painting the window"              "???:QWidgetRepaintManager::paintAndFlush()"
+    row "the icon's PNG files decoded"     "???:QIcon::addFile(QString const&, QSize const&, QIcon::Mode, QIcon::State)"
+    row "the icon to the X server"         "???:QXcbWindow::setWindowIcon(QIcon const&)"
+    row "the captions' pixels (TextInk)"   "*TextInk::TextInk(QtBackend::PaintedText const&, double, QRect const*)"
+    row "dynamic linking"                  "./elf/./elf/rtld.c:_dl_start"
+} | figures_write startup-profile "The start-up's profile" "bench/startup-profile.sh ${program#"$project_root"/}"

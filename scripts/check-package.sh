@@ -55,7 +55,7 @@ installed=/usr/bin/$package_name
     fail() { echo "check-package.sh: FAIL: $*" >&2; exit 1; }
     check_installed_tree /usr
 )
-bash "$project_root/tests/e2e/window.sh" main "$installed"
-bash "$project_root/tests/e2e/commands.sh" "$installed"
-bash "$project_root/tests/e2e/accessibility.sh" "$installed"
+bash "$project_root/tests/qt/e2e/window.sh" main "$installed"
+bash "$project_root/tests/qt/e2e/commands.sh" "$installed"
+bash "$project_root/tests/qt/e2e/accessibility.sh" "$installed"
 echo "check-package.sh: $(basename "$deb") installs, starts, calculates and closes cleanly" >&2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the reference pictures of the window as it opens, at 96 dpi, from what each backend's
-# test shows now: tests/window/main-window.png (Qt's offscreen platform),
-# tests/wine/main-window.png (Win32 under Wine, Russian locale) and tests/web/main-window.png
+# test shows now: tests/qt/window/main-window.png (Qt's offscreen platform),
+# tests/win32/main-window.png (Win32 under Wine, Russian locale) and tests/web/main-window.png
 # (the page in headless Chromium). Run it after a change that moves or adds a control on
 # purpose, look at each picture, and commit them with the change.
 #
@@ -32,7 +32,7 @@ for backend in "${backends[@]}"; do
         win32)
             ensure_packages "${windows_packages[@]}" "${wine_packages[@]}"
             build_windows -DOPERATOR_RELIABILITY_LINUX_DRIVER="$build_dir/tools/operator-reliability-driver" >/dev/null
-            "$project_root/tests/wine/session.sh" ctest --test-dir "$windows_dir" --output-on-failure -R '^wine\.window\.ru$' ;;
+            "$project_root/tests/win32/session.sh" ctest --test-dir "$windows_dir" --output-on-failure -R '^wine\.window\.ru$' ;;
         web)
             ensure_packages "${web_packages[@]}" "${web_test_packages[@]}"
             ensure_node
@@ -45,4 +45,4 @@ for backend in "${backends[@]}"; do
                 node --test picture.test.mjs) ;;
     esac
 done
-git -C "$project_root" status --short -- tests/window/main-window.png tests/wine/main-window.png tests/web/main-window.png
+git -C "$project_root" status --short -- tests/qt/window/main-window.png tests/win32/main-window.png tests/web/main-window.png

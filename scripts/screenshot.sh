@@ -20,7 +20,7 @@ if [ -z "${E2E_SESSION:-}" ]; then
     mkdir -p "$output"
 fi
 
-source "$project_root/tests/e2e/lib.sh"
+source "$project_root/tests/support/e2e.sh"
 e2e_begin "$@"
 
 # A box's whole text replaced, at the middle of the box as the layout places it.

@@ -12,4 +12,4 @@ ensure_packages "${build_packages[@]}" "${windows_packages[@]}" "${wine_packages
 ensure_locale "$window_locale"
 build_project >/dev/null
 build_windows -DOPERATOR_RELIABILITY_LINUX_DRIVER="$build_dir/tools/operator-reliability-driver"
-"$project_root/tests/wine/session.sh" ctest --test-dir "$windows_dir" --output-on-failure -j "$(nproc)"
+"$project_root/tests/win32/session.sh" ctest --test-dir "$windows_dir" --output-on-failure -j "$(nproc)"

@@ -8,9 +8,10 @@
 #   scripts/web.sh test [ENGINE…]   builds them and runs the browser tests in each ENGINE
 #                                   (chromium, firefox, webkit; all three without one), with the
 #                                   Linux driver of build/ (built too) for the reference rasters
-#   scripts/web.sh measure          builds it and measures it in headless Chromium: the transfer
-#                                   size, the time to the first possible click, a calculation's
-#                                   cost, a reload without the network
+#   scripts/web.sh measure [RUNS]   builds it and measures it in headless Chromium: the transfer
+#                                   size, the time to the first possible click (RUNS loads, 20
+#                                   without), a calculation's cost, a reload without the network,
+#                                   kept in docs/figures/web.md
 #
 # The site is static: any web server can serve build-web/site/ as it is.
 set -euo pipefail
@@ -19,7 +20,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 command=${1:-serve}
 case "$command" in
     build|serve|measure|test) ;;
-    *) echo "Usage: scripts/web.sh [build|test [chromium|firefox|webkit]…|measure]" >&2; exit 2 ;;
+    *) echo "Usage: scripts/web.sh [build|test [chromium|firefox|webkit]…|measure [RUNS]]" >&2; exit 2 ;;
 esac
 shift || true
 if [ "$command" = test ]; then
@@ -47,5 +48,7 @@ case "$command" in
     measure)
         ensure_packages "${web_test_packages[@]}"
         install_web_test_packages
-        OPERATOR_RELIABILITY_SITE="$web_site_dir" node "$project_root/tests/web/measure.mjs" ;;
+        source "$project_root/scripts/figures.sh"
+        OPERATOR_RELIABILITY_SITE="$web_site_dir" node "$project_root/tests/web/measure.mjs" "$@" |
+            figures_write web "The web edition" "scripts/web.sh measure${*:+ $*}" ;;
 esac

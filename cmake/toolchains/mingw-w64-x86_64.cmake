@@ -2,7 +2,7 @@
 #   cmake -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake
 # The posix flavour, not win32: its C++ library has std::thread and std::mutex, which
 # GoogleTest needs. Every executable is linked statically, so it runs from wherever it is
-# copied, with no DLL beside it. Built programs run here under Wine (tests/wine/run.sh).
+# copied, with no DLL beside it. Built programs run here under Wine (tests/win32/run.sh).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -23,5 +23,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(ZLIB_USE_STATIC_LIBS ON)
 
-# Tests and other built programs run under Wine, in the prefix that tests/wine/lib.sh boots.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../../tests/wine/run.sh)
+# Tests and other built programs run under Wine, in the prefix that tests/win32/lib.sh boots.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../../tests/win32/run.sh)

@@ -4,6 +4,7 @@
 // Plain C++: it knows no window and no toolkit. A picture control shows the raster and learns
 // of changes through the canvas's change hook; the canvas itself never repaints anything.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -24,6 +25,12 @@ inline constexpr TColor clWhite = 0xFFFFFF;
 class TRaster {
 public:
     TRaster(int width, int height);
+
+    // A copy of a picture in the screen's format, as a toolkit hands one over: `height` rows
+    // from the top, each of `width` words 0x..RRGGBB, a row starting `wordsPerLine` words after
+    // the one before it. The words' top byte, alpha or nothing, is not kept: the copy is opaque.
+    // Precondition: width and height above 0, wordsPerLine at least width.
+    static TRaster FromScreenWords(const std::uint32_t* words, int width, int height, std::ptrdiff_t wordsPerLine);
 
     int Width() const noexcept { return m_width; }
     int Height() const noexcept { return m_height; }

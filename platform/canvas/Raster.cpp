@@ -21,6 +21,19 @@ TRaster::TRaster(int width, int height)
     assert(width > 0 && height > 0);
 }
 
+TRaster TRaster::FromScreenWords(const std::uint32_t* words, int width, int height, std::ptrdiff_t wordsPerLine)
+{
+    assert(wordsPerLine >= width);
+    TRaster raster(width, height);
+    auto pixel = raster.m_pixels.begin();
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* line = words + y * wordsPerLine;
+        for (int x = 0; x < width; ++x)
+            *pixel++ = Word(line[x]);
+    }
+    return raster;
+}
+
 TColor TRaster::Pixel(int x, int y) const noexcept
 {
     assert(x >= 0 && x < m_width && y >= 0 && y < m_height);

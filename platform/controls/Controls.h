@@ -77,9 +77,23 @@ public:
     using NativePointer = std::unique_ptr<Native, DestroyNative>;
 
 protected:
+    // Precondition for the backend, which makes `native` before this base exists: it may keep a
+    // reference to the control, but calls none of its members until the control is built.
     TControl(std::string_view name, NativePointer native);
 
 private:
+    friend class TForm;
+
+    // What the form gives every control from its row, whatever its kind (Forms.cpp decides
+    // which); the backend does each on the toolkit's part. The row's name, where tools outside
+    // the program find the control by it (nothing where the toolkit names nothing); the name a
+    // screen reader gives a control that shows no caption of its own; and no focus by Tab, for
+    // a control outside the Tab cycle (a click may still give it the focus, where its kind takes
+    // one).
+    void SetToolkitName(std::string_view name);
+    void SetAccessibleName(std::string_view name);
+    void RefuseTabFocus();
+
     std::string m_name;
     NativePointer m_native;
 };

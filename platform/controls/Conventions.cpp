@@ -32,6 +32,21 @@ std::string ShortCutText(TShortCut shortCut)
     return text;
 }
 
+std::string WithLineEnds(std::string_view text, std::string_view lineEnd)
+{
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (text[i] == '\n')
+            lines += lineEnd;
+        else
+            lines += text[i];
+    }
+    return lines;
+}
+
 bool IsAnnounced(bool decorative, std::string_view caption)
 {
     return !decorative && caption.find_first_not_of(" \t\r\n") != std::string_view::npos;

@@ -2,7 +2,8 @@
 
 // What every backend shows the same way, so that it is written once: the texts of the commands
 // and dialogs a toolkit would otherwise word in its own language, a short cut as a menu writes it,
-// which labels a screen reader passes over, and the fonts that stand in for a missing family.
+// the clipboard's line ends, which labels a screen reader passes over, and the fonts that stand
+// in for a missing family.
 // Plain functions of their inputs; no toolkit here.
 
 #include "platform/controls/Controls.h"
@@ -30,6 +31,11 @@ std::string PrintFailedMessage(std::string_view reason);
 
 // The short cut as a menu writes it beside its command: "Ctrl+S", "Ctrl+Shift+C".
 std::string ShortCutText(TShortCut shortCut);
+
+// The text with each line end, "\r\n" or "\n", written as `lineEnd`: the program's lines as a
+// clipboard holds them where its system ends them otherwise ("\r\n" on Windows), and what
+// another program put there back in the program's "\n". A "\r" alone ends no line and stays.
+std::string WithLineEnds(std::string_view text, std::string_view lineEnd);
 
 // Whether a screen reader reads a label out: not an ornament, and not a caption of nothing but
 // white space (the axis values before a calculation).

@@ -1,6 +1,7 @@
 // What every backend shares of the forms and the application object: building a form from its
-// description, the Tab cycle, the form list and the error report. The toolkit's part of each
-// class is in platform/controls/<toolkit>/.
+// description, what every control takes from its row, the Tab cycle and the focus at start,
+// the main form's closing ending the loop, the form list and the error report. The toolkit's
+// part of each class is in platform/controls/<toolkit>/.
 
 #include "platform/controls/Forms.h"
 
@@ -57,9 +58,15 @@ TForm::TForm(const TFormDescription& description)
     std::vector<std::pair<int, TControl*>> tabStops;
     for (const TControlDescription& row : description.controls) {
         m_controls.push_back(CreateControl(*this, row));
+        TControl& control = *m_controls.back();
+        control.SetToolkitName(row.name);
+        if (!row.options.accessibleName.empty())
+            control.SetAccessibleName(row.options.accessibleName);
+        if (row.tabOrder == NoTabStop)
+            control.RefuseTabFocus();
+        else
+            tabStops.emplace_back(row.tabOrder, &control);
         m_onClick.emplace_back(row.onClick);
-        if (row.tabOrder != NoTabStop)
-            tabStops.emplace_back(row.tabOrder, m_controls.back().get());
     }
 
     for (std::size_t i = 0; i < description.controls.size(); ++i) {
@@ -87,9 +94,19 @@ TForm::TForm(const TFormDescription& description)
     for (const auto& stop : tabStops)
         m_tabCycle.push_back(stop.second);
     SetTabOrder(m_tabCycle);
+    // On a form not shown yet, the control gets it once the window is active.
+    if (TControl* first = FirstInTabCycle())
+        first->SetFocus();
 }
 
 TForm::~TForm() = default;
+
+void TForm::Close()
+{
+    HideWindow();
+    if (Application != nullptr && Application->MainForm() == this)
+        Application->Terminate();
+}
 
 void TForm::SelectNext(const TControl* from, bool forward)
 {

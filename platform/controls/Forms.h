@@ -92,6 +92,8 @@ public:
     TForm& operator=(const TForm&) = delete;
 
     std::string Caption() const;
+    // Takes the window off the screen; the form and its controls live on. Closing the
+    // application's main form ends its event loop. The window's close box does the same.
     void Close();
     // Shows the window as laid out and activates it.
     void Show();
@@ -184,8 +186,10 @@ private:
     using NativePointer = std::unique_ptr<Native, DestroyNative>;
 
     static NativePointer CreateNative(TForm& form, const TFormDescription& description);
-    // The Tab cycle, in order: the first gets the focus.
+    // The Tab cycle, in order (the form gives its first control the focus).
     void SetTabOrder(std::span<TControl* const> cycle);
+    // The window off the screen, as Close wants it (the form ends the loop where it must).
+    void HideWindow();
     // A prompt names its control for a screen reader once both exist.
     static void SetFocusControl(TLabel& prompt, TControl& control);
 

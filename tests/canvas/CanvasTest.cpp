@@ -499,4 +499,24 @@ TEST(TCanvas, ReportsEachDrawingCallThatPaintsToTheChangeHook)
     }
 }
 
+// A toolkit's picture of the screen: rows padded to a line length of their own, and a top byte
+// that is alpha on one toolkit, nothing on another.
+TEST(TRaster, FromScreenWordsCopiesEachRowAndKeepsNoTopByte)
+{
+    constexpr std::uint32_t padding = 0x12345678;
+    const std::uint32_t words[] = {
+        0x00FF0000, 0xFF008000, padding,
+        0x80000000, 0x7FFFFFFF, padding,
+    };
+    const TRaster raster = TRaster::FromScreenWords(words, 2, 2, 3);
+    ASSERT_EQ(raster.Width(), 2);
+    ASSERT_EQ(raster.Height(), 2);
+    EXPECT_EQ(raster.Pixel(0, 0), clRed);
+    EXPECT_EQ(raster.Pixel(1, 0), clGreen);
+    EXPECT_EQ(raster.Pixel(0, 1), clBlack);
+    EXPECT_EQ(raster.Pixel(1, 1), clWhite);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(raster.Words()[i] >> 24, 0xFFu) << "word " << i;
+}
+
 } // namespace

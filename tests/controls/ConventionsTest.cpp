@@ -20,6 +20,27 @@ TEST(ShortCutText, WritesTheModifiersAsAMenuDoes)
         EXPECT_EQ(ShortCutText(row.shortCut), row.expected);
 }
 
+// The table the copy command writes for a spreadsheet, as it goes to a clipboard and comes back.
+TEST(WithLineEnds, WritesEveryLineEndAsTheSystemsAndBack)
+{
+    struct Row {
+        const char* name;
+        const char* text;
+        const char* lineEnd;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"the program's lines for Windows", "t\tU\n1\t0\n", "\r\n", "t\tU\r\n1\t0\r\n"},
+        {"Windows' lines for the program", "t\tU\r\n1\t0\r\n", "\n", "t\tU\n1\t0\n"},
+        {"lines ended both ways, for Windows", "a\r\nb\nc", "\r\n", "a\r\nb\r\nc"},
+        {"a carriage return alone ends no line", "a\rb\r", "\n", "a\rb\r"},
+        {"a carriage return before a line end", "a\r\r\n", "\n", "a\r\n"},
+        {"nothing", "", "\r\n", ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(WithLineEnds(row.text, row.lineEnd), row.expected) << row.name;
+}
+
 // The axis values hold spaces until a calculation writes them; the fraction bar never speaks.
 TEST(IsAnnounced, PassesOverOrnamentsAndBlankCaptions)
 {
@@ -37,6 +58,9 @@ TEST(IsAnnounced, PassesOverOrnamentsAndBlankCaptions)
         {"a value with spaces around it", false, " 2,5 ", true},
         {"nothing", false, "", false},
         {"an ornament", true, "______", false},
+        // Only the ASCII white space is blank: a caption of no-break spaces is read out, on the
+        // page as on the desktops.
+        {"no-break spaces", false, "\u00A0\u00A0", true},
     };
     for (const Row& row : rows)
         EXPECT_EQ(IsAnnounced(row.decorative, row.caption), row.announced) << row.name;

@@ -5,8 +5,8 @@
 #
 # Usage: package.sh CPACK BUILD_DIRECTORY
 set -euo pipefail
-# shellcheck source=tests/e2e/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+# shellcheck source=tests/support/e2e.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
 # shellcheck source=tests/desktop/desktop-entry.sh
 source "$(dirname "${BASH_SOURCE[0]}")/desktop-entry.sh"
 e2e_begin "$@"

@@ -25,9 +25,24 @@ import { serve } from '../../web/serve.mjs';
 
 const hostDirectory = process.env.OPERATOR_RELIABILITY_DRIVER_HOST || path.join(projectRoot, 'build-web/driver');
 
-// { folder, name } of each script with its answers; the driver's own scripts only where they
-// open the window (the others run on WebAssembly under Node already).
+// What the web backend declares its window can do (platform/controls/capabilities.txt).
+function declaredCapabilities() {
+  const rows = readFileSync(path.join(projectRoot, 'platform/controls/capabilities.txt'), 'utf8').split('\n');
+  const row = rows.map((line) => line.trim().split(/\s+/)).find((fields) => fields[0] === 'Web');
+  assert.ok(row, 'platform/controls/capabilities.txt has no line for Web');
+  return new Set(row.slice(1));
+}
+
+// What a script says it needs ("# needs: <what>") that the page cannot do.
+function missingCapabilities(file, declared) {
+  const needs = readFileSync(file, 'utf8').split('\n').filter((line) => line.startsWith('# needs: '));
+  return needs.map((line) => line.slice('# needs: '.length).trim()).filter((need) => !declared.has(need));
+}
+
+// { folder, name, missing } of each script with its answers; the driver's own scripts only where
+// they open the window (the others run on WebAssembly under Node already).
 function findScripts() {
+  const declared = declaredCapabilities();
   const found = [];
   const folders = process.env.OPERATOR_RELIABILITY_BEHAVIOUR
     ? [[path.resolve(process.env.OPERATOR_RELIABILITY_BEHAVIOUR), false]]
@@ -37,13 +52,9 @@ function findScripts() {
       const name = path.basename(file, '.script');
       if (!existsSync(path.join(folder, `${name}.expected`)))
         continue;
-      // What only a desktop window does: the Tab cycle wrapping round. A page lets Tab leave
-      // it after its last control rather than hold the keyboard of the browser.
-      if (name.startsWith('desktop-'))
-        continue;
       if (windowOnly && !/^form$/m.test(readFileSync(path.join(folder, file), 'utf8')))
         continue;
-      found.push({ folder, name });
+      found.push({ folder, name, missing: missingCapabilities(path.join(folder, file), declared) });
     }
   }
   return found;
@@ -123,9 +134,10 @@ function compare(transcript, expected) {
 assert.ok(scripts.length > 0, 'no golden scripts');
 
 for (const script of scripts) {
-  const { folder, name } = script;
+  const { folder, name, missing } = script;
+  const skip = missing.length > 0 ? { skip: `needs ${missing.join(', ')}, which the web backend does not declare` } : {};
   test(`${path.relative(projectRoot, folder)}/${name}.script on the web answers as its .expected`,
-       needs('keyboard-input', 'accessibility', 'clipboard'), async () => {
+       { ...needs('keyboard-input', 'accessibility', 'clipboard'), ...skip }, async () => {
     const site = await serve(hostDirectory, 0);
     const language = languageOf(script);
     const browser = await launchBrowser({ language });

@@ -7,6 +7,8 @@
 //
 //   node tests/web/measure.mjs [RUNS]        (scripts/web.sh measure builds the site first)
 //
+// It prints its figures in Markdown, which scripts/web.sh measure keeps in docs/figures/web.md.
+//
 // "Ready to click" is the moment the window's elements, with their listeners, stand visible on
 // the page with the focus in the k box: the first task after the program's start, when the
 // browser can dispatch a click to "Рассчет". Each load is a cold one, in a browser context of
@@ -35,6 +37,11 @@ function percentile(values, p) {
 
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 const ms = (value) => `${value.toFixed(2)} ms`;
+const spread = (values) => `median ${ms(median(values))}, 90th percentile ${ms(percentile(values, 90))}`;
+
+// The figures, a row each, printed as one table once every one is measured.
+const figures = [];
+const figure = (what, value) => figures.push(`| ${what} | ${value} |`);
 
 // --- Size -----------------------------------------------------------------------------------
 
@@ -44,7 +51,7 @@ const startFiles = new Set(['index.html', 'style.css', 'narrow.css', 'print.css'
                             'operator-reliability.wasm', 'operator-reliability.svg']);
 const files = readdirSync(siteDirectory).sort();
 const sums = { start: [0, 0], all: [0, 0] };
-console.log('The site, file by file (gzip -9):');
+const sizes = ['The site, file by file (`gzip -9`):', '', '| file | bytes | gzipped |', '|---|---|---|'];
 for (const file of files) {
   const bytes = readFileSync(path.join(siteDirectory, file));
   const gzipped = gzipSync(bytes, { level: 9 }).length;
@@ -52,13 +59,13 @@ for (const file of files) {
     sum[0] += bytes.length;
     sum[1] += gzipped;
   }
-  console.log(`  ${file.padEnd(32)} ${kib(bytes.length).padStart(10)} ${kib(gzipped).padStart(10)}`);
+  sizes.push(`| \`${file}\` | ${kib(bytes.length)} | ${kib(gzipped)} |`);
 }
-console.log(`  ${'what the page loads to start'.padEnd(32)} ${kib(sums.start[0]).padStart(10)} ${kib(sums.start[1]).padStart(10)}`);
-console.log(`  ${'all, with the worker'.padEnd(32)} ${kib(sums.all[0]).padStart(10)} ${kib(sums.all[1]).padStart(10)}`);
+sizes.push(`| what the page loads to start | ${kib(sums.start[0])} | ${kib(sums.start[1])} |`);
+sizes.push(`| all, with the worker | ${kib(sums.all[0])} | ${kib(sums.all[1])} |`);
 const single = readFileSync(singleFilePath);
-console.log(`The program in one file, ${path.basename(singleFilePath)}: ${kib(single.length)}, `
-            + `${kib(gzipSync(single, { level: 9 }).length)} gzipped`);
+figure(`the program in one file, \`${path.basename(singleFilePath)}\``,
+       `${kib(single.length)}, ${kib(gzipSync(single, { level: 9 }).length)} gzipped`);
 
 // --- Start ----------------------------------------------------------------------------------
 
@@ -89,9 +96,8 @@ try {
     transferred = bytes;
     await context.close();
   }
-  console.log(`\nTransferred by the browser for one load (headers included): ${kib(transferred)}`);
-  console.log(`Navigation to the first possible click, ${runs} cold loads: median ${ms(median(ready))}, `
-              + `90th percentile ${ms(percentile(ready, 90))}, fastest ${ms(Math.min(...ready))}`);
+  figure('transferred by the browser for one load, headers included', kib(transferred));
+  figure(`navigation to the first possible click, ${runs} cold loads`, `${spread(ready)}, fastest ${ms(Math.min(...ready))}`);
 
   // --- A calculation ------------------------------------------------------------------------
 
@@ -109,7 +115,7 @@ try {
   });
   await page.goto(site.url);
   await page.waitForFunction(() => document.activeElement?.dataset?.name === 'Edit1');
-  const figures = await page.evaluate(async (count) => {
+  const calculations = await page.evaluate(async (count) => {
     const box = (name) => document.querySelector(`.form:not([hidden]) [data-name="${name}"]`);
     const set = (name, value) => { box(name).value = value; };
     set('Edit2', '5');
@@ -139,16 +145,13 @@ try {
     return { commands, laidOut, repaints: window.frameCallbackTimes, isolated: crossOriginIsolated,
              boxes: document.querySelectorAll('dialog').length, failed };
   }, 300);
-  if (figures.boxes !== 0 || figures.failed !== 0)
-    throw new Error(`${figures.failed} calculations failed, ${figures.boxes} error boxes`);
-  const repaints = figures.repaints;
-  console.log(`\nA calculation on the page (${figures.commands.length} commands, clock isolated: ${figures.isolated}):`);
-  console.log(`  the command ("Рассчет" clicked to its handler's return): median ${ms(median(figures.commands))}, `
-              + `90th percentile ${ms(percentile(figures.commands, 90))}`);
-  console.log(`  the same, and the page laid out for it: median ${ms(median(figures.laidOut))}, `
-              + `90th percentile ${ms(percentile(figures.laidOut, 90))}`);
-  console.log(`  the canvas repaint at the next frame (raster to ImageData, putImageData): median ${ms(median(repaints))}, `
-              + `90th percentile ${ms(percentile(repaints, 90))}`);
+  if (calculations.boxes !== 0 || calculations.failed !== 0)
+    throw new Error(`${calculations.failed} calculations failed, ${calculations.boxes} error boxes`);
+  const isolated = calculations.isolated;
+  const count = calculations.commands.length;
+  figure(`a calculation's command, «Рассчет» clicked to its handler's return, ${count} commands`, spread(calculations.commands));
+  figure('the same, and the page laid out for it', spread(calculations.laidOut));
+  figure('the canvas repaint at the next frame (the raster to `ImageData`, `putImageData`)', spread(calculations.repaints));
 
   // --- A move of the readout, over three curves ----------------------------------------------
 
@@ -182,11 +185,9 @@ try {
   }, 300);
   if (moves.shown !== moves.times.length)
     throw new Error(`the readout showed after ${moves.shown} of ${moves.times.length} moves`);
-  console.log(`A move of the readout over three curves (${moves.times.length} moves, each to the next point):`);
-  console.log(`  the pointer's move over the chart to its handler's return, the box laid out: median ${ms(median(moves.times))}, `
-              + `90th percentile ${ms(percentile(moves.times, 90))}`);
-  console.log(`  the cursor and rings drawn at the next frame: median ${ms(median(moves.paints))}, `
-              + `90th percentile ${ms(percentile(moves.paints, 90))}`);
+  figure(`a move of the readout over three curves to the next point, to its handler's return, the box laid out, `
+         + `${moves.times.length} moves`, spread(moves.times));
+  figure('the cursor and the rings drawn at the next frame', spread(moves.paints));
 
   // --- A first visit, a revisit, and a reload without the network -----------------------------
 
@@ -219,12 +220,12 @@ try {
   await visit.waitForFunction(() => window.readyToClick !== undefined);
   await waitForWorker(visit);
   await new Promise((resolve) => setTimeout(resolve, 500));
-  console.log(`\nA first visit, until the worker keeps the site: ${summary(sent)}`);
+  figure('a first visit, until the worker keeps the site', summary(sent));
   sent.length = 0;
   await visit.reload();
   await visit.waitForFunction(() => window.readyToClick !== undefined);
   await new Promise((resolve) => setTimeout(resolve, 500));
-  console.log(`A revisit, from the worker's copy: ${summary(sent)}`);
+  figure('a revisit, from the worker\'s copy', summary(sent));
 
   await own.close();
   const offline = [];
@@ -233,9 +234,13 @@ try {
     await visit.waitForFunction(() => window.readyToClick !== undefined);
     offline.push(await visit.evaluate(() => window.readyToClick));
   }
-  console.log(`A reload with the server gone, navigation to the first possible click, ${runs} reloads: `
-              + `median ${ms(median(offline))}, 90th percentile ${ms(percentile(offline, 90))}, fastest ${ms(Math.min(...offline))}`);
+  figure(`a reload with the server gone, navigation to the first possible click, ${runs} reloads`,
+         `${spread(offline)}, fastest ${ms(Math.min(...offline))}`);
   await context.close();
+  const version = (await browser.version()).replace(/^(Headless)?Chrome\//, 'headless Chromium ');
+  console.log([`In ${version}, on the local server (cross-origin isolated, for a clock of microseconds: `
+               + `${isolated ? 'yes' : 'no'}); each load a cold one, in an empty browser context.`, '',
+               '| what | figure |', '|---|---|', ...figures, '', ...sizes].join('\n'));
 } finally {
   await browser.close();
   await new Promise((resolve) => site.server.close(resolve));

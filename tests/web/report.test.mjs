@@ -340,19 +340,23 @@ describe('around the boxes', () => {
       assert.equal(await hint(page, name), 't1 и t2 не меняются до нажатия «Очистить»');
     assert.equal(await hint(page, 'Edit1'), '');
 
-    // Contrast as the accessibility guidelines compute it, of the text against the box.
-    const ratio = await page.$eval(selector('Edit2'), (box) => {
+    // Contrast as the accessibility guidelines compute it, of the text against the box, and of
+    // the grey one step lighter: the program gives the lightest grey that reads at 7 : 1
+    // (ReadableLockedText), for the field the style sheet gives the box.
+    const [ratio, lighter] = await page.$eval(selector('Edit2'), (box) => {
       const channels = (colour) => colour.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number);
-      const luminance = (colour) => {
-        const [r, g, b] = channels(colour).map((c) => c / 255).map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+      const luminance = (rgb) => {
+        const [r, g, b] = rgb.map((c) => c / 255).map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
         return 0.2126 * r + 0.7152 * g + 0.0722 * b;
       };
+      const contrast = (a, b) => (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
       const style = getComputedStyle(box);
-      const a = luminance(style.webkitTextFillColor || style.color);
-      const b = luminance(style.backgroundColor);
-      return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+      const text = channels(style.webkitTextFillColor || style.color);
+      const field = luminance(channels(style.backgroundColor));
+      return [contrast(luminance(text), field), contrast(luminance(text.map((c) => c + 1)), field)];
     });
     assert.ok(ratio >= 7, `contrast ${ratio.toFixed(2)} : 1`);
+    assert.ok(lighter < 7, `one step lighter still reads at ${lighter.toFixed(2)} : 1`);
 
     await page.focus(selector('Button2'));
     await click(page, 'Button2');

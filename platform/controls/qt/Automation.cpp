@@ -2,6 +2,7 @@
 // the tests and tools of this backend ask for.
 
 #include "platform/controls/Automation.h"
+#include "platform/controls/Conventions.h"
 #include "platform/controls/qt/Ink.h"
 #include "platform/controls/qt/Native.h"
 #include "platform/controls/qt/QtControls.h"
@@ -213,9 +214,7 @@ void Press(TForm& form, Keystroke keystroke)
 
 std::string ClipboardText()
 {
-    QString text = QGuiApplication::clipboard()->text();
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return FromQString(text);
+    return WithLineEnds(FromQString(QGuiApplication::clipboard()->text()), "\n");
 }
 
 AccessibleView Accessible(const TControl& control)

@@ -1,6 +1,5 @@
 // The controls on Qt 6 Widgets: each a widget, child of its form's window.
 
-#include "platform/controls/qt/Ink.h"
 #include "platform/controls/qt/Native.h"
 #include "platform/controls/qt/Widgets.h"
 #include "platform/controls/qt/Text.h"
@@ -11,22 +10,15 @@
 #include "platform/numeric/Utf8.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
-#include <QAction>
 #include <QClipboard>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QImage>
 #include <QKeyEvent>
-#include <QPainter>
 
-#include <algorithm>
-#include <limits>
 #include <optional>
 
 using QtBackend::AddCommand;
-using QtBackend::Adopt;
+using QtBackend::NewPart;
 using QtBackend::Shown;
 using QtBackend::Window;
 using QtBackend::Zoomed;
@@ -38,76 +30,7 @@ namespace {
 // use, nor load a font engine per script, as it does for text that may need another font.
 constexpr QFont::StyleStrategy FixedTextStrategy = QFont::NoFontMerging;
 
-// A form's window as a screen reader walks it: its controls, but none that is not announced
-// (QtBackend::Label::Announced), so that a reader passes over ornaments and blank captions.
-class FormAccessibility final : public QAccessibleWidget {
-public:
-    explicit FormAccessibility(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
-
-    int childCount() const override { return static_cast<int>(Children().size()); }
-    QAccessibleInterface* child(int index) const override
-    {
-        const QList<QWidget*> children = Children();
-        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child != nullptr ? static_cast<int>(Children().indexOf(child->object())) : -1;
-    }
-
-private:
-    QList<QWidget*> Children() const
-    {
-        QList<QWidget*> announced;
-        for (QObject* object : widget()->children()) {
-            auto* control = qobject_cast<QWidget*>(object);
-            if (control == nullptr || control->isWindow() || control->isHidden())
-                continue;
-            if (const auto* label = dynamic_cast<const QtBackend::Label*>(control); label != nullptr && !label->Announced())
-                continue;
-            // The readout's box says what the picture's value says already.
-            if (control->property(QtBackend::ReadoutBoxProperty).toBool())
-                continue;
-            announced.push_back(control);
-        }
-        return announced;
-    }
-};
-
-// A graphic whose value is the readout it shows.
-class PictureAccessibility final : public QAccessibleWidget {
-public:
-    explicit PictureAccessibility(QtBackend::Image* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Value)
-            return static_cast<const QtBackend::Image*>(widget())->ReadoutText();
-        return QAccessibleWidget::text(kind);
-    }
-};
-
-// Without a class of their own in Qt's meta-object system the picture would be an anonymous
-// client area, it is a graphic; and a form's window leaves out what is not announced.
-QAccessibleInterface* Accessibility(const QString&, QObject* object)
-{
-    if (auto* image = dynamic_cast<QtBackend::Image*>(object))
-        return new PictureAccessibility(image);
-    if (auto* window = dynamic_cast<QtBackend::Form*>(object))
-        return new FormAccessibility(window);
-    return nullptr;
-}
-
 } // namespace
-
-void QtBackend::InstallAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(Accessibility);
-        return true;
-    }();
-    (void)installed;
-}
 
 // --- TControl -------------------------------------------------------------------------------
 
@@ -140,6 +63,16 @@ void TControl::SetDescription(std::string_view description)
     m_native->widget->setAccessibleDescription(ToQString(description));
 }
 
+void TControl::SetToolkitName(std::string_view name) { m_native->widget->setObjectName(ToQString(name)); }
+
+void TControl::SetAccessibleName(std::string_view name) { m_native->widget->setAccessibleName(ToQString(name)); }
+
+void TControl::RefuseTabFocus()
+{
+    QWidget* widget = m_native->widget;
+    widget->setFocusPolicy(QtBackend::WithoutTabFocus(widget->focusPolicy()));
+}
+
 // --- TLabel ---------------------------------------------------------------------------------
 
 namespace QtBackend {
@@ -165,12 +98,6 @@ Label::Label(QWidget* parent, const TControlDescription& row)
     setFont(own);
     setGeometry(Zoomed(parent, row.bounds));
     SetCaption(row.text);
-}
-
-void Label::Relayout()
-{
-    m_autoSize = QRect();
-    AutoSize();
 }
 
 void Label::MakeSelectable()
@@ -220,52 +147,10 @@ bool Label::event(QEvent* event)
     return handled;
 }
 
-// The caption's box is measured as QLabel lays it out: the height of the laid-out lines, and
-// for a label that does not wrap, the width of its longest line. That width is the sum of the
-// rounded advances, as text on a 96 dpi screen measures, not the layout's rounded-up extent: one
-// pixel less at the right, where the last glyph's side bearing leaves it blank, keeps the tick
-// labels beside the chart off its first column. Spaces count, so a caption of spaces has a width
-// like any other. Where the caption's pixels reach beyond that box on the screen the label is
-// on (the fraction bar's underscores overhang their advances at both ends; on a scaled screen a
-// glyph's faint edge falls into the device pixel that the box's rounded edge leaves out), the
-// label reaches out as far, its contents margins keeping the caption where the box puts it.
-// A selectable label paints its caption clipped to its contents, so only its right and bottom
-// edges can reach out.
-void Label::AutoSize()
-{
-    constexpr int Unbounded = std::numeric_limits<int>::max() / 2;
-    m_row = Zoomed(parentWidget(), m_layout);
-    const QFontMetrics metrics(font());
-    const int flags = LabelFlags(*this);
-    const QSize laidOut = metrics.boundingRect(QRect(0, 0, wordWrap() ? m_row.width() : Unbounded, Unbounded), flags, text()).size();
-    int width = m_row.width();
-    if (!wordWrap()) {
-        width = 0;
-        for (const QString& line : text().split(QLatin1Char('\n')))
-            width = std::max(width, metrics.horizontalAdvance(line));
-    }
-    const QPoint windowOffset = parentWidget()->mapTo(window(), QPoint());
-    const QRect box(m_row.topLeft() + windowOffset, QSize(width, laidOut.height()));
-    const qreal ratio = devicePixelRatioF();
-    // Spaces paint nothing, and the axis values are spaces until the first calculation.
-    const QRect ink = text().trimmed().isEmpty() ? QRect() : TextInk({text(), font(), flags, box, false, box}, ratio).Bounds();
-    const Qt::Edges growable = PaintsAsDocument(*this) ? Qt::RightEdge | Qt::BottomEdge
-                                                       : Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
-    QRect shown = ink.isNull() ? box : CoveringRect(box, ink, ratio, growable);
-    // Drawn inside margins, the caption is clipped to the contents wherever its layout, rounded
-    // up, is larger than they are: they hold all of it.
-    if (shown.left() < box.left() || shown.top() < box.top())
-        shown |= QRect(box.topLeft(), laidOut);
-    // A wrapping label keeps its width for its lines; the others' contents reach its right edge.
-    setContentsMargins(box.left() - shown.left(), box.top() - shown.top(), wordWrap() ? shown.right() - box.right() : 0, 0);
-    setGeometry(shown.translated(-windowOffset));
-    m_autoSize = geometry();
-}
-
 } // namespace QtBackend
 
 TLabel::TLabel(TForm& owner, const TControlDescription& row)
-    : TControl(row.name, Adopt(new QtBackend::Label(Window(owner), row), row))
+    : TControl(row.name, NewPart(new QtBackend::Label(Window(owner), row), row))
 {
 }
 
@@ -332,7 +217,7 @@ QtBackend::Edit* NewEdit(QWidget* parent, const TControlDescription& row)
 } // namespace
 
 TEdit::TEdit(TForm& owner, const TControlDescription& row)
-    : TControl(row.name, Adopt(NewEdit(Window(owner), row), row))
+    : TControl(row.name, NewPart(NewEdit(Window(owner), row), row))
 {
 }
 
@@ -383,7 +268,7 @@ QtBackend::Button* NewButton(QWidget* parent, TButton& owner, const TControlDesc
 } // namespace
 
 TButton::TButton(TForm& owner, const TControlDescription& row)
-    : TControl(row.name, Adopt(NewButton(Window(owner), *this, row), row))
+    : TControl(row.name, NewPart(NewButton(Window(owner), *this, row), row))
 {
 }
 
@@ -408,6 +293,6 @@ Bevel::Bevel(QWidget* parent, const TControlDescription& row)
 } // namespace QtBackend
 
 TBevel::TBevel(TForm& owner, const TControlDescription& row)
-    : TControl(row.name, Adopt(new QtBackend::Bevel(Window(owner), row), row))
+    : TControl(row.name, NewPart(new QtBackend::Bevel(Window(owner), row), row))
 {
 }

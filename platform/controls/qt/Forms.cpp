@@ -1,72 +1,24 @@
-// The form, the application object and the system services on Qt 6 Widgets.
+// The form's window on Qt 6 Widgets: placed wholly on its screen at the zoom it fits at, its
+// controls zoomed with it, its Tab cycle and short cuts, and the picture of what it shows.
 
 #include "platform/controls/qt/Native.h"
-#include "platform/controls/qt/Style.h"
 #include "platform/controls/qt/Text.h"
 
 #include "platform/controls/Conventions.h"
-#include "platform/controls/ErrorReport.h"
 #include "platform/controls/Placement.h"
-#include "platform/numeric/Conversions.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFont>
-#include <QFontMetrics>
-#include <QGridLayout>
-#include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QMessageBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPalette>
-#include <QPixmap>
-#include <QResource>
-#include <QSaveFile>
 #include <QShortcut>
-#include <QSpacerItem>
-#include <QStandardPaths>
 #include <QWindow>
-#include <QtEndian>
 
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 namespace {
-
-// The pictures of the icon resource, each in its own size; a null icon when there are none. Each
-// is a pixmap's pixels after its width and height (IconPixels.cpp), stored uncompressed.
-QIcon MainIcon()
-{
-    constexpr qsizetype HeaderBytes = 8;
-    QIcon icon;
-    const QDir resource(QStringLiteral(":/MAINICON"));
-    for (const QFileInfo& file : resource.entryInfoList(QDir::Files, QDir::Name)) {
-        const QResource pixels(file.filePath());
-        const auto* data = pixels.data();
-        if (pixels.compressionAlgorithm() != QResource::NoCompression || data == nullptr || pixels.size() < HeaderBytes)
-            continue;
-        const auto width = qFromLittleEndian<quint32>(data);
-        const auto height = qFromLittleEndian<quint32>(data + 4);
-        if (width == 0 || height == 0 || width > 1024 || height > 1024 || pixels.size() != HeaderBytes + qint64{4} * width * height)
-            continue;
-        // Copied into an image of its own: the resource's data need not be aligned as an
-        // image's lines must be.
-        QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
-        std::memcpy(picture.bits(), data + HeaderBytes, static_cast<std::size_t>(picture.sizeInBytes()));
-        icon.addPixmap(QPixmap::fromImage(std::move(picture)));
-    }
-    return icon;
-}
-
-// The language of the program's texts, for the toolkit's.
-constexpr auto InterfaceLanguage = "ru";
-
-// What a title bar needs beside its caption: the window's icon and three buttons, each about as
-// wide as the bar is high (24 pixels at 96 dpi), and their margins.
-constexpr int TitleBarAllowance = 4 * 24 + 32;
 
 QWidget* WidgetOf(const TControl& control) { return control.GetNative().widget.data(); }
 
@@ -88,6 +40,7 @@ void SizeFont(QFont& font, int pixels, double zoom, const QWidget& on)
     else
         font.setPointSizeF(pixels * zoom * 72.0 / on.logicalDpiY());
 }
+
 
 } // namespace
 
@@ -259,40 +212,11 @@ QtBackend::Form* FormOf(const QWidget* control)
     return control != nullptr ? dynamic_cast<Form*>(control->window()) : nullptr;
 }
 
+// The close box closes the form as Close does.
 void Form::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    if (::Application && ::Application->MainForm() == &m_owner)
-        ::Application->Terminate();
-}
-
-// --- The application ------------------------------------------------------------------------
-
-// A window takes the application's icon when its native window is created and its own icon
-// right after, and each time the whole set of pictures goes to the window system: while the
-// application has none, the main window's goes there once. Later windows, the error box and
-// the file dialog, take the application's.
-void ShowApplicationIcon()
-{
-    if (::Application != nullptr && QApplication::windowIcon().isNull())
-        QApplication::setWindowIcon(::Application->GetNative().icon);
-}
-
-bool Application::event(QEvent* event)
-{
-    if (event->type() == QEvent::LocaleChange)
-        ReadLocaleDecimalSeparator();
-    return QApplication::event(event);
-}
-
-bool Application::notify(QObject* receiver, QEvent* event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const Exception& error) {
-        ::Application->HandleException(error);
-        return false;
-    }
+    m_owner.Close();
 }
 
 } // namespace QtBackend
@@ -306,15 +230,12 @@ TForm::NativePointer TForm::CreateNative(TForm& form, const TFormDescription& de
 
 void TForm::DestroyNative::operator()(Native* native) const noexcept { delete native; }
 
-
 void TForm::SetTabOrder(std::span<TControl* const> cycle)
 {
     // The last step of building the form: every control exists from here on.
     m_native->window->ControlsMade();
     for (std::size_t i = 1; i < cycle.size(); ++i)
         QWidget::setTabOrder(WidgetOf(*cycle[i - 1]), WidgetOf(*cycle[i]));
-    if (!cycle.empty())
-        cycle.front()->SetFocus();
 }
 
 // As the label's buddy, the control takes its accessible name from the caption and the label is
@@ -326,7 +247,7 @@ void TForm::SetFocusControl(TLabel& prompt, TControl& control)
 
 std::string TForm::Caption() const { return FromQString(m_native->window->windowTitle()); }
 
-void TForm::Close() { m_native->window->close(); }
+void TForm::HideWindow() { m_native->window->hide(); }
 
 void TForm::Show()
 {
@@ -339,18 +260,9 @@ bool TForm::Visible() const { return m_native->window->isVisible(); }
 
 TRaster TForm::Snapshot(TBounds area) const
 {
-    const QImage shot = m_native->window->grab(m_native->window->Zoomed(area))
-                            .toImage()
-                            .convertToFormat(QImage::Format_RGB888);
-    TRaster raster(shot.width(), shot.height());
-    for (int y = 0; y < shot.height(); ++y) {
-        const uchar* line = shot.constScanLine(y);
-        for (int x = 0; x < shot.width(); ++x) {
-            const uchar* pixel = line + 3 * x;
-            raster.SetPixel(x, y, TColor{pixel[0]} << 16 | TColor{pixel[1]} << 8 | TColor{pixel[2]});
-        }
-    }
-    return raster;
+    const QImage shot = m_native->window->grab(m_native->window->Zoomed(area)).toImage().convertToFormat(QImage::Format_RGB32);
+    return TRaster::FromScreenWords(reinterpret_cast<const std::uint32_t*>(shot.constBits()), shot.width(), shot.height(),
+                                    shot.bytesPerLine() / 4);
 }
 
 double TForm::ScreenScale() const { return m_native->window->devicePixelRatioF(); }
@@ -360,140 +272,4 @@ void TForm::AddShortCut(TShortCut shortCut, TNotifyEvent onExecute)
     auto* key = new QShortcut(QtBackend::KeySequence(shortCut), m_native->window.get());
     key->setContext(Qt::WindowShortcut);
     QObject::connect(key, &QShortcut::activated, key, [run = std::move(onExecute)] { CallHandler(run); });
-}
-
-// --- TApplication ---------------------------------------------------------------------------
-
-namespace {
-
-QtMessageHandler previousMessageHandler = nullptr;
-
-// Qt's note that a font it tried cannot shape a script that needs OpenType tables (Devanagari,
-// say), written before it falls back to another font for those characters. Anything can be
-// typed into a box and no set of fonts covers every script: the note tells the user of a
-// calculator nothing, so it does not reach the terminal. Every other message does.
-void PassMessagesButFontCoverageNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("  OpenType support missing for ")))
-        return;
-    previousMessageHandler(type, context, message);
-}
-
-} // namespace
-
-TApplication::NativePointer TApplication::CreateNative(int argc, char** argv)
-{
-    NativePointer native(new Native{argc > 0 ? 1 : 0, {argc > 0 ? argv[0] : nullptr, nullptr}, {}, {}, {}});
-    previousMessageHandler = qInstallMessageHandler(PassMessagesButFontCoverageNotes);
-    native->qt = std::make_unique<QtBackend::Application>(native->argc, native->argv);
-    // The main form closing ends the program, whatever other windows are open.
-    QApplication::setQuitOnLastWindowClosed(false);
-    // The look the platform gives, with the boxes' frames drawn once (Style.h).
-    QApplication::setStyle(new QtBackend::PanelCachingStyle(QApplication::style()->name()));
-    native->icon = MainIcon();
-    QGuiApplication::setDesktopFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    auto toolkitTexts = std::make_unique<QTranslator>();
-    if (toolkitTexts->load(QLocale(QString::fromLatin1(InterfaceLanguage)), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(toolkitTexts.get());
-        native->toolkitTexts = std::move(toolkitTexts);
-    }
-    return native;
-}
-
-void TApplication::DestroyNative::operator()(Native* native) const noexcept
-{
-    native->toolkitTexts.reset();
-    native->qt.reset();
-    qInstallMessageHandler(previousMessageHandler);
-    delete native;
-}
-
-std::string TApplication::ExecutablePath() const { return FromQString(QCoreApplication::applicationFilePath()); }
-
-void TApplication::RunEventLoop() { QApplication::exec(); }
-
-void TApplication::QuitEventLoop() { QApplication::exit(0); }
-
-void TApplication::ShowErrorBox(const TErrorText& message)
-{
-    const std::string text = message.Joined();
-    // Over the main form when it is on the screen, so that the window manager keeps the box
-    // above it; modal for the whole application either way.
-    QWidget* owner = m_mainForm && m_mainForm->Visible() ? m_mainForm->GetNative().window.get() : nullptr;
-    QtBackend::ShowApplicationIcon();
-    QMessageBox box(owner);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setIcon(QMessageBox::Critical);
-    box.setWindowTitle(ToQString(m_title));
-    // Before the text: the message holds what the user typed, which is never markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(ToQString(text));
-    box.setStandardButtons(QMessageBox::Ok);
-    // A short message makes a narrow box, whose title bar would cut the caption: the box is at
-    // least as wide as the caption in bold, as title bars write it, and the bar's icon and
-    // buttons beside it.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        QFont bold = box.font();
-        bold.setBold(true);
-        const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + TitleBarAllowance;
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
-    }
-    box.exec();
-}
-
-// --- System services ------------------------------------------------------------------------
-
-void ReadLocaleDecimalSeparator()
-{
-    // The application's locale: the system's, from LC_ALL, LC_NUMERIC or LANG, unless one has
-    // been set for the application since, which is how a change reaches a running program.
-    SetDecimalSeparator(SeparatorFromLocaleSymbol(FromQString(QLocale().decimalPoint())));
-}
-
-void SetClipboardText(std::string_view text) { QGuiApplication::clipboard()->setText(ToQString(text)); }
-
-bool SaveDialogChoosesFormat() noexcept { return true; }
-
-bool SaveFileAs(std::string_view baseName, std::span<const TFileFormat> formats, const TFileContents& contents)
-{
-    QWidget* owner = Application && Application->MainForm() && Application->MainForm()->Visible()
-                         ? Application->MainForm()->GetNative().window.get()
-                         : nullptr;
-    // Offered where the user keeps pictures, or at home where there is no such folder.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    QFileDialog dialog(owner, ToQString(SaveDialogTitle), folder);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    QStringList filters;
-    for (const TFileFormat& format : formats)
-        filters.push_back(ToQString(format.description) + QStringLiteral(" (*.") + ToQString(format.extension) + QLatin1Char(')'));
-    dialog.setNameFilters(filters);
-    const auto offer = [&](std::size_t format) {
-        dialog.setDefaultSuffix(ToQString(formats[format].extension));
-        dialog.selectFile(ToQString(WithFormatExtension(baseName, formats, format)));
-    };
-    offer(0);
-    // Another format chosen: its name offered, «График.svg» for SVG.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-        if (const qsizetype chosen = filters.indexOf(filter); chosen >= 0)
-            offer(static_cast<std::size_t>(chosen));
-    });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    const qsizetype chosen = std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()));
-    const QString path = dialog.selectedFiles().front();
-    const std::vector<std::uint8_t> bytes = contents(FormatOfPath(FromQString(path), formats, static_cast<std::size_t>(chosen)));
-    // Written beside the target and renamed over it once complete, so that a failure leaves no
-    // partial file and an existing one as it was.
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
-                                == static_cast<qint64>(bytes.size())
-                         && file.commit();
-    if (!written)
-        throw EFileError(SaveFailedMessage(FromQString(path), FromQString(file.errorString())));
-    return true;
 }

@@ -1,5 +1,10 @@
-#include "platform/controls/qt/Ink.h"
+// Where a text's pixels land on the screen (Ink.h), and the labels sized by it.
 
+#include "platform/controls/qt/Ink.h"
+#include "platform/controls/qt/Native.h"
+#include "platform/controls/qt/Widgets.h"
+
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
@@ -7,7 +12,9 @@
 #include <QStyleOption>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace QtBackend {
 
@@ -174,6 +181,56 @@ QRect TextInk::Missing(const TextInk& whole) const
             if (whole.Touched({x, y}) && !Touched({x, y}))
                 missing |= QRect(x, y, 1, 1);
     return missing;
+}
+
+// --- The labels, sized to their ink -------------------------------------------------------
+
+void Label::Relayout()
+{
+    m_autoSize = QRect();
+    AutoSize();
+}
+
+// The caption's box is measured as QLabel lays it out: the height of the laid-out lines, and
+// for a label that does not wrap, the width of its longest line. That width is the sum of the
+// rounded advances, as text on a 96 dpi screen measures, not the layout's rounded-up extent: one
+// pixel less at the right, where the last glyph's side bearing leaves it blank, keeps the tick
+// labels beside the chart off its first column. Spaces count, so a caption of spaces has a width
+// like any other. Where the caption's pixels reach beyond that box on the screen the label is
+// on (the fraction bar's underscores overhang their advances at both ends; on a scaled screen a
+// glyph's faint edge falls into the device pixel that the box's rounded edge leaves out), the
+// label reaches out as far, its contents margins keeping the caption where the box puts it.
+// A selectable label paints its caption clipped to its contents, so only its right and bottom
+// edges can reach out.
+void Label::AutoSize()
+{
+    constexpr int Unbounded = std::numeric_limits<int>::max() / 2;
+    m_row = Zoomed(parentWidget(), m_layout);
+    const QFontMetrics metrics(font());
+    const int flags = LabelFlags(*this);
+    const QSize laidOut = metrics.boundingRect(QRect(0, 0, wordWrap() ? m_row.width() : Unbounded, Unbounded), flags, text()).size();
+    int width = m_row.width();
+    if (!wordWrap()) {
+        width = 0;
+        for (const QString& line : text().split(QLatin1Char('\n')))
+            width = std::max(width, metrics.horizontalAdvance(line));
+    }
+    const QPoint windowOffset = parentWidget()->mapTo(window(), QPoint());
+    const QRect box(m_row.topLeft() + windowOffset, QSize(width, laidOut.height()));
+    const qreal ratio = devicePixelRatioF();
+    // Spaces paint nothing, and the axis values are spaces until the first calculation.
+    const QRect ink = text().trimmed().isEmpty() ? QRect() : TextInk({text(), font(), flags, box, false, box}, ratio).Bounds();
+    const Qt::Edges growable = PaintsAsDocument(*this) ? Qt::RightEdge | Qt::BottomEdge
+                                                       : Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+    QRect shown = ink.isNull() ? box : CoveringRect(box, ink, ratio, growable);
+    // Drawn inside margins, the caption is clipped to the contents wherever its layout, rounded
+    // up, is larger than they are: they hold all of it.
+    if (shown.left() < box.left() || shown.top() < box.top())
+        shown |= QRect(box.topLeft(), laidOut);
+    // A wrapping label keeps its width for its lines; the others' contents reach its right edge.
+    setContentsMargins(box.left() - shown.left(), box.top() - shown.top(), wordWrap() ? shown.right() - box.right() : 0, 0);
+    setGeometry(shown.translated(-windowOffset));
+    m_autoSize = geometry();
 }
 
 } // namespace QtBackend

@@ -1,7 +1,38 @@
 #pragma once
 
-// The Qt backend's own part of each control, form and application object: the widgets that show
-// them. Internal to the backend; tests and tools reach Qt through QtControls.h.
+// The Qt 6 Widgets backend: Linux on X11 and Wayland, and Qt's offscreen platform for the tests
+// and tools. This header holds its own part of each control, form and application object, the
+// widgets that show them; internal to the backend (tests and tools reach Qt through QtControls.h).
+//
+// What it does of the contract (Backend.md), by file:
+//   [x] Application.cpp    Qt started with the icon, its own texts in Russian and the platform's
+//                          look; the event loop; every event's dispatch guarded; the locale's
+//                          separator, read again when the locale changes
+//   [x] Forms.cpp          the window wholly on its screen, at the screen's scale or zoomed to the
+//                          largest quarter that fits, placed again on another screen; the Tab
+//                          cycle, short cuts, the picture of what the window shows
+//   [x] Controls.cpp       labels, boxes (the keypad's separator, locked text readable), buttons,
+//                          bevels
+//   [x] Ink.cpp            a text's pixels as a label paints them: labels sized to all of their
+//                          ink at any scale, and the extents the automation measures
+//   [x] Picture.cpp        the raster one to one, its menu, the readout over it, the pointer, the
+//                          focus and the keys
+//   [x] ErrorBox.cpp       Qt's message box, widened to its caption
+//   [x] Clipboard.cpp      text and picture
+//   [x] FileDialog.cpp     Qt's file dialog, with a choice of formats
+//   [x] Report.cpp         the report's texts, and printing through the print dialog (to a PDF
+//                          file for a tool)
+//   [x] Accessibility.cpp  AT-SPI: the picture a graphic with the readout as its value, the labels
+//                          that are not announced left out
+//   [x] Automation.cpp     the program driven without a person, on the offscreen platform
+// What it cannot:
+//   [ ] tell a screen reader the language of the error box's words: Qt's message box holds one
+//       text, so the message is shown joined
+//   [ ] place its window on Wayland, where the compositor places every window: only the zoom is
+//       chosen there
+//   [ ] give one window a scale of its own: a window zoomed below its screen's scale is zoomed by
+//       the program, control by control, in whole logical pixels
+// What it declares it can do for the behaviour suite: capabilities.txt.
 
 #include "platform/controls/Forms.h"
 
@@ -187,7 +218,11 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// The raster's pixels in place, valid while the raster is.
 QImage RasterImage(const TRaster& raster);
+// What a dialog stands over: the main form where it is shown, so that the window manager keeps
+// the dialog above it; null otherwise.
+QWidget* DialogOwner();
 // The application's icon as Qt's: from the first window of the program on the screen on.
 void ShowApplicationIcon();
 // How a screen reader sees the backend's widgets, before the first form asks.

@@ -8,7 +8,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -29,7 +28,7 @@
 #include <vector>
 
 using QtBackend::AddCommand;
-using QtBackend::Adopt;
+using QtBackend::NewPart;
 using QtBackend::Shown;
 using QtBackend::Window;
 using QtBackend::Zoomed;
@@ -279,7 +278,7 @@ void Image::CopyToClipboard() const
     if (m_owner.OnCopy)
         CallHandler(m_owner.OnCopy);
     else
-        QGuiApplication::clipboard()->setImage(RasterImage(m_owner.Raster()).copy());
+        SetClipboardPicture(m_owner.Raster());
 }
 
 void Image::ShowReadout(const TReadout& readout, TAnnouncement announcement)
@@ -465,7 +464,7 @@ QtBackend::Image* NewImage(QWidget* parent, TImage& owner, const TControlDescrip
 
 TControl::NativePointer TImage::CreateNative(TForm& owner, const TControlDescription& row, TImage& image)
 {
-    return Adopt(NewImage(Window(owner), image, row), row);
+    return NewPart(NewImage(Window(owner), image, row), row);
 }
 
 void TImage::Invalidate() { Shown<QtBackend::Image>(*this)->Invalidate(); }

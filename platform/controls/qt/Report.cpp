@@ -1,13 +1,11 @@
-// The picture for a report on Qt: its texts drawn as labels draw theirs, the picture on the
-// clipboard, and printed through the system's print dialog.
+// The picture for a report on Qt: its texts drawn as labels draw theirs, and the picture printed
+// through the system's print dialog.
 
 #include "platform/controls/qt/Native.h"
 #include "platform/controls/qt/Text.h"
 
 #include "platform/controls/Forms.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
@@ -39,11 +37,6 @@ void PaintTexts(QPainter& painter, const TReportPicture& picture, QPointF origin
     }
 }
 
-QImage View(const TRaster& raster)
-{
-    return QImage(raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine(), QImage::Format_RGB32);
-}
-
 // One page: the picture as wide as the whole layout pixels of device pixels the page holds, so
 // that the raster's pixels are whole blocks of the printer's, centred across the page.
 void PaintPage(QPainter& painter, const TReportPicture& picture, QRectF page)
@@ -54,18 +47,12 @@ void PaintPage(QPainter& painter, const TReportPicture& picture, QRectF page)
     if (picture.raster != nullptr) {
         const QRectF target(origin + QPointF(picture.rasterLeft * scale, picture.rasterTop * scale),
                             QSizeF(picture.raster->Width() * scale, picture.raster->Height() * scale));
-        painter.drawImage(target, View(*picture.raster));
+        painter.drawImage(target, QtBackend::RasterImage(*picture.raster));
     }
     for (const TReportBar& bar : picture.bars)
         painter.fillRect(QRectF(origin + QPointF(bar.left * scale, bar.top * scale), QSizeF(bar.width * scale, bar.height * scale)),
                          QColor::fromRgb(bar.colour));
     PaintTexts(painter, picture, origin, scale);
-}
-
-QWidget* DialogOwner()
-{
-    return Application && Application->MainForm() && Application->MainForm()->Visible() ? Application->MainForm()->GetNative().window.get()
-                                                                                         : nullptr;
 }
 
 } // namespace
@@ -76,8 +63,6 @@ void DrawReportTexts(TRaster& raster, const TReportPicture& picture, int scale)
     QPainter painter(&page);
     PaintTexts(painter, picture, QPointF(), scale);
 }
-
-void SetClipboardPicture(const TRaster& picture) { QGuiApplication::clipboard()->setImage(View(picture).copy()); }
 
 bool PrintReportPicture(const TReportPicture& picture)
 {
@@ -90,7 +75,7 @@ bool PrintReportPicture(const TReportPicture& picture)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(ToQString(*answer));
     } else {
-        QPrintDialog dialog(&printer, DialogOwner());
+        QPrintDialog dialog(&printer, QtBackend::DialogOwner());
         dialog.setWindowTitle(QStringLiteral("Печать"));
         if (dialog.exec() != QDialog::Accepted)
             return false;

@@ -1,7 +1,7 @@
 #pragma once
 
-// What each control's source in the Qt backend does with its widget: adopting it for a row,
-// reaching it again, the form's window it stands in, and a command of its context menu.
+// What each control's source in the Qt backend does with its widget: making the control's part
+// of it, reaching it again, the form's window it stands in, and a command of its context menu.
 // Internal to the backend.
 
 #include "platform/controls/qt/Native.h"
@@ -42,16 +42,9 @@ inline QRect Zoomed(const QWidget* parent, const TBounds& row)
     return QRect(row.left, row.top, row.width, row.height);
 }
 
-// What every control takes from its row once its widget exists: its name, the name a screen
-// reader gives it, and no focus by Tab outside the Tab cycle.
-template <typename Widget>
-TControl::NativePointer Adopt(Widget* widget, const TControlDescription& row)
+// The control's part: its widget, and where its row puts it.
+inline TControl::NativePointer NewPart(QWidget* widget, const TControlDescription& row)
 {
-    widget->setObjectName(ToQString(row.name));
-    if (!row.options.accessibleName.empty())
-        widget->setAccessibleName(ToQString(row.options.accessibleName));
-    if (row.tabOrder == NoTabStop)
-        widget->setFocusPolicy(WithoutTabFocus(widget->focusPolicy()));
     return TControl::NativePointer(new TControl::Native(widget, row.bounds));
 }
 

@@ -6,6 +6,7 @@
 // PageAutomation.js, whose waits let the browser run while the program's stack is put aside.
 
 #include "platform/controls/Automation.h"
+#include "platform/controls/Conventions.h"
 #include "platform/controls/web/Native.h"
 
 #include <array>
@@ -45,8 +46,6 @@ std::string Result(int index)
 {
     return ReadText([index](char* buffer, std::size_t capacity) { return page_automation_result(index, buffer, capacity); });
 }
-
-Element ElementOf(const TControl& control) { return control.GetNative().element; }
 
 // The catcher and the answer that live now, each standing in for the one made before it: each
 // records what the event loop's work shows.
@@ -165,7 +164,7 @@ void Press(TForm&, Keystroke keystroke)
 std::string ClipboardText()
 {
     page_automation_read_clipboard();
-    return Result(0);
+    return WithLineEnds(Result(0), "\n");
 }
 
 AccessibleView Accessible(const TControl& control)

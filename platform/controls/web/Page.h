@@ -29,6 +29,10 @@ std::size_t page_form_caption(int form, char* buffer, std::size_t capacity);
 void page_form_add_short_cut(int form, int letter, int control, int shift, void* form_context, int index);
 void page_form_snapshot(int form, int left, int top, int width, int height, int* size);
 void page_form_snapshot_copy(std::uint32_t* words);
+// The field of a locked box as the page's style gives it (0xRRGGBB), and the colour its text takes
+// in the form's boxes.
+std::uint32_t page_form_locked_field(int form);
+void page_form_set_locked_text(int form, std::uint32_t colour);
 
 // Each kind's element on the form at the client coordinates; `context` comes back with its events.
 int page_label_create(int form, int left, int top, int width, int height);
@@ -45,7 +49,8 @@ int page_enabled(int element);
 void page_bounds(int element, int* bounds);
 void page_label_style(int element, int bold, int wrap, int transparent);
 void page_label_selectable(int element);
-void page_label_decorative(int element);
+// Whether a screen reader reads the label out (IsAnnounced decides).
+void page_label_announced(int element, int announced);
 void page_bevel_style(int element, int lowered);
 void page_set_tab_cycle(const int* elements, std::size_t count);
 void page_set_no_tab_stop(int element);

@@ -127,7 +127,8 @@ mergeInto(LibraryManager.library, {
     Page.elements[handle].click();
   },
 
-  // The clipboard's text as another program would paste it, as result 0.
+  // The clipboard's text as another program would paste it, as result 0, its line ends as the
+  // system's (Automation.cpp makes them the program's).
   page_automation_read_clipboard__deps: ['$PageAutomation'],
   page_automation_read_clipboard: function () {
     return Asyncify.handleAsync(async function () {
@@ -137,7 +138,7 @@ mergeInto(LibraryManager.library, {
       } catch (error) {
         text = '';  // nothing there that is text
       }
-      PageAutomation.results = [text.replace(/\r\n/g, '\n')];
+      PageAutomation.results = [text];
     });
   },
 

@@ -5,13 +5,6 @@
 
 mergeInto(LibraryManager.library, {
   $PageControls: {
-    // A label a screen reader passes over: an ornament, or a caption of nothing but spaces.
-    announce: function (label) {
-      if (label.classList.contains('decorative') || !label.textContent.trim())
-        label.setAttribute('aria-hidden', 'true');
-      else
-        label.removeAttribute('aria-hidden');
-    },
     // The numeric keypad's decimal key types the separator the numbers are read with,
     // whichever of "." and "," the keyboard layout gives it.
     typeSeparator: function (event) {
@@ -27,11 +20,10 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  page_label_create__deps: ['$Page', '$PageControls'],
+  page_label_create__deps: ['$Page'],
   page_label_create: function (form, left, top, width, height) {
     const label = document.createElement('span');
     label.className = 'label';
-    label.whenCaptionSet = function () { PageControls.announce(label); };
     return Page.append(form, label, left, top, width, height);
   },
 
@@ -71,23 +63,25 @@ mergeInto(LibraryManager.library, {
 
   // A label sizes itself to its caption; a wrapping one keeps the width it was placed with
   // and takes the height of its lines.
-  page_label_style__deps: ['$Page', '$PageControls'],
+  page_label_style__deps: ['$Page'],
   page_label_style: function (handle, bold, wrap, transparent) {
     const label = Page.elements[handle];
     label.classList.toggle('bold', !!bold);
     label.classList.toggle('wrap', !!wrap);
     label.classList.toggle('transparent', !!transparent);
-    PageControls.announce(label);
     if (!wrap)
       label.style.removeProperty('--width');
     label.style.removeProperty('--height');
   },
 
-  page_label_decorative__deps: ['$Page', '$PageControls'],
-  page_label_decorative: function (handle) {
+  // Whether a screen reader reads the label out: the program decides (IsAnnounced).
+  page_label_announced__deps: ['$Page'],
+  page_label_announced: function (handle, announced) {
     const label = Page.elements[handle];
-    label.classList.add('decorative');
-    PageControls.announce(label);
+    if (announced)
+      label.removeAttribute('aria-hidden');
+    else if (label.getAttribute('aria-hidden') !== 'true')
+      label.setAttribute('aria-hidden', 'true');
   },
 
   // The caption can be selected with the mouse and copied; a click gives it the focus, Tab

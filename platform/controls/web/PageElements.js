@@ -18,8 +18,7 @@
 // hold what the user typed.
 //
 // An element may carry hooks that its kind's file gives it: whenDestroyed (before it leaves
-// the page), whenCaptionSet (after its text changed) and whenDescribed (after what a screen
-// reader is told of it changed).
+// the page) and whenDescribed (after what a screen reader is told of it changed).
 
 mergeInto(LibraryManager.library, {
   $Page: {
@@ -123,8 +122,6 @@ mergeInto(LibraryManager.library, {
     } else if (element.textContent !== value) {
       // The same caption again would only lay the page out again.
       element.textContent = value;
-      if (element.whenCaptionSet)
-        element.whenCaptionSet();
     }
   },
 

@@ -76,6 +76,21 @@ mergeInto(LibraryManager.library, {
     return Page.add(form);
   },
 
+  // The colour of a locked box's field as the style sheet gives it (--locked-field), 0xRRGGBB: the
+  // program picks the grey of the text for it (ReadableLockedText), which the boxes of the form
+  // take as --locked-text. A canvas writes any colour of CSS as #rrggbb.
+  page_form_locked_field__deps: ['$Page'],
+  page_form_locked_field: function (handle) {
+    const context = document.createElement('canvas').getContext('2d');
+    context.fillStyle = getComputedStyle(Page.elements[handle]).getPropertyValue('--locked-field').trim();
+    return parseInt(context.fillStyle.slice(1), 16) >>> 0;
+  },
+
+  page_form_set_locked_text__deps: ['$Page'],
+  page_form_set_locked_text: function (handle, colour) {
+    Page.elements[handle].style.setProperty('--locked-text', '#' + (colour >>> 0).toString(16).padStart(6, '0'));
+  },
+
   // A key that runs a command wherever the focus is: Ctrl and Shift with a letter, by the key's
   // place on the keyboard, so that it works in any keyboard layout.
   page_form_add_short_cut__deps: ['$Page'],

@@ -1,6 +1,6 @@
 // The picture: a canvas that shows the program's raster as it is, its copy command and the
 // context menu's commands of the program. What the copy command copies is the program's
-// (PagePictureCopy, Controls.cpp); the clipboard's side is PageReport.js.
+// (PagePictureCopy, Picture.cpp); the clipboard's side is PageReport.js.
 
 mergeInto(LibraryManager.library, {
   $PagePicture__deps: ['$Page'],

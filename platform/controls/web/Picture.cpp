@@ -1,5 +1,6 @@
-// The picture's readout on the page and the events that move it: the pointer, a finger, the
-// focus and the keys (PageReadout.js, PageTouch.js).
+// The picture on the page: a canvas that shows the raster as it is, its copy command and menu
+// (PagePicture.js, PageMenu.js), the readout over it, and the events that move it: the pointer,
+// a finger, the focus and the keys (PageReadout.js, PageTouch.js).
 
 #include "platform/controls/web/Native.h"
 
@@ -11,8 +12,59 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace WebBackend;
+
+// --- The picture ---------------------------------------------------------------------------
+
+TControl::NativePointer TImage::CreateNative(TForm& owner, const TControlDescription& row, TImage& image)
+{
+    const Element element = NewElement(page_image_create, owner, row);
+    const TRaster& raster = image.Raster();
+    const std::string copyKeys = ShortCutText({.letter = 'C', .control = true});
+    page_image_attach(element, raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine(), CopyCommandCaption.data(),
+                      CopyCommandCaption.size(), copyKeys.data(), copyKeys.size(), &image);
+    NativePointer native = NewPart(element);
+    // Its readout and its events, below.
+    native->form = &owner;
+    page_image_readout_attach(element, &image);
+    return native;
+}
+
+void TImage::Invalidate() { page_image_invalidate(ElementOf(*this)); }
+
+void TImage::AddMenuCommand(std::string_view caption, std::optional<TShortCut> shortCut, TNotifyEvent onExecute)
+{
+    // The short cut as the menu shows it, beside the command.
+    const std::string keys = shortCut ? ShortCutText(*shortCut) : std::string();
+    std::vector<TNotifyEvent>& commands = GetNative().commands;
+    commands.push_back(std::move(onExecute));
+    page_image_add_menu_command(ElementOf(*this), caption.data(), caption.size(), keys.data(), keys.size(), this,
+                                static_cast<int>(commands.size() - 1));
+}
+
+// The picture's copy command, or the copy key while it has the focus: the program's own picture
+// where it gives one, the raster otherwise.
+extern "C" EMSCRIPTEN_KEEPALIVE void PagePictureCopy(TImage* image) noexcept
+{
+    CallHandler([image] {
+        if (image->OnCopy)
+            image->OnCopy();
+        else
+            SetClipboardPicture(image->Raster());
+    });
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void PageMenuCommand(TImage* image, int index) noexcept
+{
+    const std::vector<TNotifyEvent>& commands = image->GetNative().commands;
+    assert(index >= 0 && static_cast<std::size_t>(index) < commands.size());
+    CallHandler(commands[static_cast<std::size_t>(index)]);
+}
+
+// --- The readout ---------------------------------------------------------------------------
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The picture for a report on the page: its texts drawn by the browser's text engine, as the
-// page draws its labels; the picture on the clipboard; and the page for the printer, made for
-// the program's print command and for the browser's own Print (PageReport.js).
+// page draws its labels, and the page for the printer, made for the program's print command and
+// for the browser's own Print (PageReport.js).
 
 #include "platform/controls/web/Native.h"
 
@@ -57,8 +57,6 @@ void DrawReportTexts(TRaster& raster, const TReportPicture& picture, int scale)
     page_report_draw_texts(raster.Words(), raster.Width(), raster.Height(), font.data(), font.size(), picture.fontPixelSize, scale,
                            texts.places.data(), static_cast<int>(picture.texts.size()), texts.utf8.data());
 }
-
-void SetClipboardPicture(const TRaster& picture) { page_copy_picture(picture.Words(), picture.Width(), picture.Height()); }
 
 // The browser's print dialog, for the page made from the picture. Its dialog says where there is
 // no printer (and always offers a PDF file), and the page learns nothing of a cancel.

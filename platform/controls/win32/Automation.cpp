@@ -5,6 +5,7 @@
 // AutomationViews.cpp.
 
 #include "platform/controls/Automation.h"
+#include "platform/controls/Conventions.h"
 #include "platform/controls/win32/Native.h"
 #include "platform/controls/win32/Text.h"
 #include "platform/controls/win32/Win32Controls.h"
@@ -241,12 +242,7 @@ std::string ClipboardText()
     }
     CloseClipboard();
     // Windows' line ends as the program's.
-    std::wstring lines;
-    lines.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n'))
-            lines += text[i];
-    return FromWide(lines);
+    return WithLineEnds(FromWide(text), "\n");
 }
 
 } // namespace Automation

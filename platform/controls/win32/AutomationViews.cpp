@@ -156,14 +156,14 @@ TextExtent MeasureText(const TControl& control)
     const int height = shown.bottom - shown.top;
     const std::wstring text = ReadWindowText(part.window);
     auto* font = reinterpret_cast<HFONT>(SendMessageW(part.window, WM_GETFONT, 0, 0));
-    if (part.kind == TNativeKind::Button) {
+    if (part.kind == TControlKind::Button) {
         const int edgeX = GetSystemMetrics(SM_CXEDGE);
         const int edgeY = GetSystemMetrics(SM_CYEDGE);
         const Ink ink = InkExtent(text, font, DT_LEFT | DT_TOP | DT_SINGLELINE, 0, 0);
         return {width, height, ink.width + (width - client.right) + 2 * edgeX, ink.height + (height - client.bottom) + 2 * edgeY};
     }
     const UINT format = StaticFormat(part.window);
-    // The label's own paint moves its caption in where a glyph reaches out to the left (Labels.cpp).
+    // The label's own paint moves its caption in where a glyph reaches out to the left (Ink.cpp).
     const Ink ink = InkExtent(text, font, format, (format & DT_WORDBREAK) != 0 ? static_cast<int>(client.right) : 0, part.inset);
     return {width, height, ink.width + (width - client.right), ink.height + (height - client.bottom)};
 }

@@ -3,6 +3,8 @@
 #include "platform/controls/win32/Native.h"
 #include "platform/controls/win32/Text.h"
 
+#include "platform/controls/Conventions.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -32,12 +34,7 @@ void HandToClipboard(HWND owner, UINT format, HGLOBAL memory)
 void SetClipboardText(std::string_view text)
 {
     // Lines end in "\r\n" on the Windows clipboard, as every program there reads and writes them.
-    std::wstring wide;
-    for (const wchar_t unit : ToWide(text)) {
-        if (unit == L'\n' && (wide.empty() || wide.back() != L'\r'))
-            wide += L'\r';
-        wide += unit;
-    }
+    const std::wstring wide = ToWide(WithLineEnds(text, "\r\n"));
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
     if (memory == nullptr)
         return;

@@ -14,36 +14,6 @@ using namespace Win32Backend;
 
 namespace {
 
-// Every control's window: a child of the form's, clipped by its later siblings, which stand
-// above it, but for transparent ones, which let what lies beneath show through and so are
-// painted after it (WS_EX_TRANSPARENT). Created where the row puts it, scaled to the form's
-// resolution (a label then sizes itself to its caption), put above every control before it, in
-// the font the row asks for.
-HWND CreateChild(TControl::Native& part, const wchar_t* className, std::wstring_view text, DWORD style,
-                 DWORD extendedStyle, const TBounds& layout, HFONT font)
-{
-    const TForm::Native& form = part.owner.GetNative();
-    part.layout = layout;
-    const std::wstring caption(text);
-    const RECT place = Scaled(layout, form.dpi);
-    HWND window = CreateWindowExW(extendedStyle, className, caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
-                                  place.left, place.top, place.right - place.left, place.bottom - place.top, form.window,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (window == nullptr)
-        throw Exception("Error creating window");
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&part));
-    if (font != nullptr)
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    part.window = window;
-    return window;
-}
-
-TControl::NativePointer NewPart(TNativeKind kind, TForm& owner)
-{
-    return TControl::NativePointer(new TControl::Native(kind, owner));
-}
-
 HFONT FontOf(const TForm& form, bool bold)
 {
     const Fonts& fonts = form.GetNative().fonts;
@@ -57,13 +27,6 @@ void UpdateAnnounced(TControl::Native& part, std::wstring_view caption)
         part.unannounced = unannounced;
         AnnotateHidden(part, unannounced);
     }
-}
-
-// The name a row gives a control that shows no caption of its own.
-void NameFromRow(TControl::Native& part, const TControlDescription& row)
-{
-    if (!row.options.accessibleName.empty())
-        Annotate(part, AccessibleText::Name, row.options.accessibleName);
 }
 
 // A label's size for its caption at its form's resolution: a wrapping label keeps the layout's
@@ -111,6 +74,36 @@ void SetLabelCaption(TControl::Native& part, std::string_view caption)
 
 // --- Shared by the backend ------------------------------------------------------------------
 
+// Every control's window: a child of the form's, clipped by its later siblings, which stand
+// above it, but for transparent ones, which let what lies beneath show through and so are
+// painted after it (WS_EX_TRANSPARENT). Created where the row puts it, scaled to the form's
+// resolution (a label then sizes itself to its caption), put above every control before it, in
+// the font the row asks for.
+HWND Win32Backend::CreateChild(TControl::Native& part, const wchar_t* className, std::wstring_view text, DWORD style,
+                 DWORD extendedStyle, const TBounds& layout, HFONT font)
+{
+    const TForm::Native& form = part.owner.GetNative();
+    part.layout = layout;
+    const std::wstring caption(text);
+    const RECT place = Scaled(layout, form.dpi);
+    HWND window = CreateWindowExW(extendedStyle, className, caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
+                                  place.left, place.top, place.right - place.left, place.bottom - place.top, form.window,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr)
+        throw Exception("Error creating window");
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&part));
+    if (font != nullptr)
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    part.window = window;
+    return window;
+}
+
+TControl::NativePointer Win32Backend::NewPart(TControlKind kind, TForm& owner)
+{
+    return TControl::NativePointer(new TControl::Native(kind, owner));
+}
+
 RECT Win32Backend::Scaled(const TBounds& layout, int dpi)
 {
     const int left = Scaled(layout.left, dpi);
@@ -122,10 +115,10 @@ RECT Win32Backend::Scaled(const TBounds& layout, int dpi)
 void Win32Backend::LayOutControl(TControl::Native& part)
 {
     const int dpi = part.owner.GetNative().dpi;
-    if (part.kind == TNativeKind::Label || part.kind == TNativeKind::Edit || part.kind == TNativeKind::Button)
+    if (part.kind == TControlKind::Label || part.kind == TControlKind::Edit || part.kind == TControlKind::Button)
         SendMessageW(part.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(part.owner, part.bold)), FALSE);
     RECT place = Scaled(part.layout, dpi);
-    if (part.kind == TNativeKind::Label) {
+    if (part.kind == TControlKind::Label) {
         const SIZE size = LabelSize(part, ReadWindowText(part.window));
         place.right = place.left + size.cx;
         place.bottom = place.top + size.cy;
@@ -134,7 +127,7 @@ void Win32Backend::LayOutControl(TControl::Native& part)
                  SWP_NOZORDER | SWP_NOACTIVATE);
     MoveTooltip(part);
     // The readout's box in the new font, beside the cursor where it now stands.
-    if (part.kind == TNativeKind::Image)
+    if (part.kind == TControlKind::Image)
         PlaceReadoutBox(part);
 }
 
@@ -189,6 +182,16 @@ void TControl::SetDescription(std::string_view description)
     Annotate(*m_native, AccessibleText::Description, description);
 }
 
+// The system's windows have no names of their own that tools could find a control by: tools
+// find it by its place in the form and its class.
+void TControl::SetToolkitName(std::string_view) {}
+
+void TControl::SetAccessibleName(std::string_view name) { Annotate(*m_native, AccessibleText::Name, name); }
+
+// Tab moves along the form's own cycle (MoveFocus), which holds only the controls the form put
+// in it: a control left out of it is never reached by Tab already.
+void TControl::RefuseTabFocus() {}
+
 // --- TLabel ---------------------------------------------------------------------------------
 
 namespace {
@@ -196,7 +199,7 @@ namespace {
 // Prefix characters shown as typed, "&" included: a caption is plain text.
 TControl::NativePointer NewLabel(TForm& owner, const TControlDescription& row)
 {
-    auto part = NewPart(TNativeKind::Label, owner);
+    auto part = NewPart(TControlKind::Label, owner);
     part->wordWrap = row.options.wordWrap;
     part->selectable = row.options.selectable;
     part->decorative = row.options.decorative;
@@ -212,7 +215,6 @@ TControl::NativePointer NewLabel(TForm& owner, const TControlDescription& row)
     // Then at the size of its caption.
     const SIZE size = LabelSize(*part, caption);
     SetWindowPos(part->window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    NameFromRow(*part, row);
     UpdateAnnounced(*part, caption);
     return part;
 }
@@ -234,11 +236,10 @@ namespace {
 
 TControl::NativePointer NewEdit(TForm& owner, const TControlDescription& row)
 {
-    auto part = NewPart(TNativeKind::Edit, owner);
+    auto part = NewPart(TControlKind::Edit, owner);
     HWND window = CreateChild(*part, L"EDIT", ToWide(row.text), WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
                               row.bounds, FontOf(owner, false));
     PaintLockedTextReadably(window);
-    NameFromRow(*part, row);
     return part;
 }
 
@@ -273,9 +274,8 @@ namespace {
 // (PreTranslate), and no other.
 TControl::NativePointer NewButton(TForm& owner, const TControlDescription& row)
 {
-    auto part = NewPart(TNativeKind::Button, owner);
+    auto part = NewPart(TControlKind::Button, owner);
     CreateChild(*part, L"BUTTON", ToWide(row.text), WS_TABSTOP | BS_PUSHBUTTON, 0, row.bounds, FontOf(owner, false));
-    NameFromRow(*part, row);
     return part;
 }
 
@@ -290,38 +290,6 @@ std::string TButton::Caption() const { return FromWide(ReadWindowText(GetNative(
 
 void TButton::SetCaption(std::string_view caption) { SetWindowTextW(GetNative().window, ToWide(caption).c_str()); }
 
-// --- TImage ---------------------------------------------------------------------------------
-
-TControl::NativePointer TImage::CreateNative(TForm& owner, const TControlDescription& row, TImage& image)
-{
-    auto part = NewPart(TNativeKind::Image, owner);
-    part->control = &image;
-    CreateChild(*part, PictureClass, L"", 0, 0, row.bounds, nullptr);
-    // Not the system's plain client area of a window of our own: a picture.
-    AnnotateRole(*part, ROLE_SYSTEM_GRAPHIC);
-    NameFromRow(*part, row);
-    return part;
-}
-
-void TImage::Invalidate()
-{
-    Native& part = GetNative();
-    if (!part.paintPending) {
-        part.paintPending = true;
-        InvalidateRect(part.window, nullptr, FALSE);
-    }
-}
-
-void TImage::AddMenuCommand(std::string_view caption, std::optional<TShortCut> shortCut, TNotifyEvent onExecute)
-{
-    std::string text(caption);
-    // A menu shows what follows a tab as the command's short cut; the short cut itself is the
-    // form's (TForm::AddShortCut).
-    if (shortCut)
-        text += '\t' + ShortCutText(*shortCut);
-    GetNative().menu.push_back({ToWide(text), std::move(onExecute)});
-}
-
 // --- TBevel ---------------------------------------------------------------------------------
 
 namespace {
@@ -330,7 +298,7 @@ namespace {
 // (WM_DRAWITEM). Either paints only its frame, and transparent, it lets what lies inside show.
 TControl::NativePointer NewBevel(TForm& owner, const TControlDescription& row)
 {
-    auto part = NewPart(TNativeKind::Bevel, owner);
+    auto part = NewPart(TControlKind::Bevel, owner);
     CreateChild(*part, L"STATIC", L"", row.options.lowered ? SS_ETCHEDFRAME : SS_OWNERDRAW, WS_EX_TRANSPARENT, row.bounds,
                 nullptr);
     return part;

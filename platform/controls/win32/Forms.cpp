@@ -1,21 +1,21 @@
-// The form and the application object on the Win32 API.
+// The form's window on the Win32 API: made at the resolution of the monitor it opens on, placed
+// again when that changes, its Tab cycle and short cuts, the picture of what it shows, and its
+// window procedure.
 
 #include "platform/controls/win32/Native.h"
 #include "platform/controls/win32/Text.h"
 
-#include "platform/controls/ErrorReport.h"
-#include "platform/numeric/Conversions.h"
-
-#include <commctrl.h>
-#include <oleacc.h>
-
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 using namespace Win32Backend;
 
 namespace {
+
+HWND WindowOf(const TControl& control) { return control.GetNative().window; }
 
 // What a window off the screen would show: the window itself, then each child shown, the
 // lowest first, as the system stacks them, each in its place and clipped to it. Wine's printing
@@ -48,13 +48,6 @@ void PrintWithChildren(HWND window, HDC dc, UINT parts)
 namespace Win32Backend {
 
 int Scaled(int layoutPixels, int dpi) { return MulDiv(layoutPixels, dpi, LayoutDpi); }
-
-HINSTANCE Instance()
-{
-    return Application != nullptr ? Application->GetNative().instance : GetModuleHandleW(nullptr);
-}
-
-bool Headless() { return Application != nullptr && Application->GetNative().headless; }
 
 TForm* FormOf(HWND window)
 {
@@ -137,8 +130,6 @@ void TForm::DestroyNative::operator()(Native* native) const noexcept { delete na
 void TForm::SetTabOrder(std::span<TControl* const> cycle)
 {
     m_native->tabCycle.assign(cycle.begin(), cycle.end());
-    if (!cycle.empty())
-        cycle.front()->SetFocus();
 }
 
 // The system's accessible object of a box guesses its name from the label just before it in the
@@ -152,15 +143,13 @@ void TForm::SetFocusControl(TLabel& prompt, TControl& control)
 
 std::string TForm::Caption() const { return FromWide(ReadWindowText(m_native->window)); }
 
-void TForm::Close()
+void TForm::HideWindow()
 {
-    // Hidden, not destroyed: the form and its controls live on until the application ends them.
+    // The focus is kept for when the window is shown again.
     if (TControl* focused = ControlOf(GetFocus()))
         m_native->focus = focused;
     ShowWindow(m_native->window, SW_HIDE);
     m_native->shownHeadless = false;
-    if (Application && Application->MainForm() == this)
-        Application->Terminate();
 }
 
 void TForm::Show()
@@ -180,12 +169,13 @@ bool TForm::Visible() const { return m_native->shownHeadless || IsWindowVisible(
 
 TRaster TForm::Snapshot(TBounds area) const
 {
-    const RECT place = Scaled(area, m_native->dpi);
-    const int width = place.right - place.left;
-    const int height = place.bottom - place.top;
-    TRaster raster(std::max(width, 1), std::max(height, 1));
     RECT client;
     GetClientRect(m_native->window, &client);
+    // Of the client area only, as the toolkits' own pictures of a window are.
+    RECT place;
+    const RECT asked = Scaled(area, m_native->dpi);
+    if (!IntersectRect(&place, &asked, &client))
+        return TRaster(1, 1);
     const BITMAPINFO info = DibInfo(client.right, client.bottom);
     void* bits = nullptr;
     HDC memory = CreateCompatibleDC(nullptr);
@@ -195,7 +185,7 @@ TRaster TForm::Snapshot(TBounds area) const
             DeleteObject(bitmap);
         if (memory != nullptr)
             DeleteDC(memory);
-        return raster;
+        return TRaster(place.right - place.left, place.bottom - place.top);
     }
     HGDIOBJ previous = SelectObject(memory, bitmap);
     if (IsWindowVisible(m_native->window) && !IsIconic(m_native->window)) {
@@ -208,12 +198,8 @@ TRaster TForm::Snapshot(TBounds area) const
     }
     GdiFlush();
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    const int left = place.left;
-    const int top = place.top;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (left + x >= 0 && left + x < client.right && top + y >= 0 && top + y < client.bottom)
-                raster.SetPixel(x, y, pixels[(top + y) * client.right + left + x] & 0xFFFFFFu);
+    TRaster raster = TRaster::FromScreenWords(pixels + static_cast<std::ptrdiff_t>(place.top) * client.right + place.left,
+                                              place.right - place.left, place.bottom - place.top, client.right);
     SelectObject(memory, previous);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -227,115 +213,153 @@ void TForm::AddShortCut(TShortCut shortCut, TNotifyEvent onExecute)
     m_native->shortCuts.push_back({shortCut, std::move(onExecute)});
 }
 
-// --- TApplication ---------------------------------------------------------------------------
+// --- The form's window procedure --------------------------------------------------------------
 
-namespace {
+// What the form's children report (clicks, colours, menus), the focus going and coming with the
+// window's activation, closing, and the settings' changes.
 
-std::string ModulePath()
+namespace Win32Backend {
+
+LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    // The form's part, which exists from the window's first message on; the form's own reference
+    // to it only once its window is made.
+    auto* part = reinterpret_cast<TForm::Native*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (part == nullptr || part->form == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    TForm* form = part->form;
+    return Guarded(0, [&]() -> LRESULT {
+        TForm::Native& native = *part;
+        switch (message) {
+        case WM_COMMAND: {
+            TControl* control = ControlOf(reinterpret_cast<HWND>(lParam));
+            if (control == nullptr)
+                break;
+            if (HIWORD(wParam) == BN_CLICKED && control->GetNative().kind == TControlKind::Button) {
+                CallHandler(static_cast<TButton*>(control)->OnClick);
+                return 0;
+            }
+            if (HIWORD(wParam) == STN_CLICKED && control->GetNative().selectable) {
+                FocusControl(*form, *control, false);
+                return 0;
+            }
             break;
         }
-        path.resize(path.size() * 2);
-    }
-    std::string utf8 = FromWide(path);
-    std::ranges::replace(utf8, '\\', '/');
-    return utf8;
-}
-
-HICON LoadMainIcon(HINSTANCE instance, int metricX, int metricY)
-{
-    return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(metricX),
-                                         GetSystemMetrics(metricY), LR_DEFAULTCOLOR | LR_SHARED));
-}
-
-} // namespace
-
-TApplication::NativePointer TApplication::CreateNative(int, char**)
-{
-    NativePointer native(new Native);
-    native->instance = GetModuleHandleW(nullptr);
-    // Single-threaded, as a window's thread must be for the file dialog and the annotation
-    // service. A thread that has COM in another model already keeps it, and the calls that need
-    // COM simply fail there.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    native->comInitialised = SUCCEEDED(com);
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
-    // Without an icon resource, the system's default icon.
-    native->icon = LoadMainIcon(native->instance, SM_CXICON, SM_CYICON);
-    native->smallIcon = LoadMainIcon(native->instance, SM_CXSMICON, SM_CYSMICON);
-
-    WNDCLASSEXW form{};
-    form.cbSize = sizeof form;
-    form.lpfnWndProc = FormProcedure;
-    form.hInstance = native->instance;
-    form.hIcon = native->icon;
-    form.hIconSm = native->smallIcon;
-    form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    form.lpszClassName = FormClass;
-    RegisterClassExW(&form);
-
-    WNDCLASSEXW picture{};
-    picture.cbSize = sizeof picture;
-    picture.lpfnWndProc = PictureProcedure;
-    picture.hInstance = native->instance;
-    picture.hCursor = form.hCursor;
-    picture.lpszClassName = PictureClass;
-    RegisterClassExW(&picture);
-
-    WNDCLASSEXW readoutBox{};
-    readoutBox.cbSize = sizeof readoutBox;
-    readoutBox.lpfnWndProc = ReadoutBoxProcedure;
-    readoutBox.hInstance = native->instance;
-    readoutBox.hCursor = form.hCursor;
-    readoutBox.lpszClassName = ReadoutBoxClass;
-    RegisterClassExW(&readoutBox);
-    return native;
-}
-
-void TApplication::DestroyNative::operator()(Native* native) const noexcept
-{
-    UnregisterClassW(FormClass, native->instance);
-    UnregisterClassW(PictureClass, native->instance);
-    UnregisterClassW(ReadoutBoxClass, native->instance);
-    if (native->annotations != nullptr)
-        native->annotations->Release();
-    if (native->comInitialised)
-        CoUninitialize();
-    delete native;
-}
-
-// The program's name from the system, not from argv: the file it was started from.
-std::string TApplication::ExecutablePath() const { return ModulePath(); }
-
-void TApplication::RunEventLoop()
-{
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!PreTranslate(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+        case WM_CTLCOLORSTATIC: {
+            // Labels in the window's text colour, on the form's colour or on nothing at all. A
+            // disabled box asks too, and gets the system's colours.
+            TControl* control = ControlOf(reinterpret_cast<HWND>(lParam));
+            if (control == nullptr || control->GetNative().kind != TControlKind::Label)
+                break;
+            auto* dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            if ((GetWindowLongPtrW(WindowOf(*control), GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0) {
+                SetBkMode(dc, TRANSPARENT);
+                return reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
+            }
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
-    }
+        case WM_DRAWITEM: {
+            // The bevel that stands out of the form.
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            TControl* control = ControlOf(item->hwndItem);
+            if (control == nullptr || control->GetNative().kind != TControlKind::Bevel)
+                break;
+            RECT frame = item->rcItem;
+            DrawEdge(item->hDC, &frame, EDGE_BUMP, BF_RECT);
+            return TRUE;
+        }
+        case WM_CONTEXTMENU: {
+            TControl* control = ControlOf(reinterpret_cast<HWND>(wParam));
+            if (control == nullptr || !control->GetNative().selectable)
+                break;
+            ShowContextMenu(*control, {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+            return 0;
+        }
+        case WM_ACTIVATE:
+            // The focus leaves with the window and comes back to where it was.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                if (TControl* focused = ControlOf(GetFocus()))
+                    native.focus = focused;
+            } else if (native.focus != nullptr && IsWindowEnabled(WindowOf(*native.focus))) {
+                ::SetFocus(WindowOf(*native.focus));
+            } else {
+                MoveFocus(*form, nullptr, false);
+            }
+            return 0;
+        case WM_SETFOCUS:
+            if (native.focus != nullptr)
+                ::SetFocus(WindowOf(*native.focus));
+            return 0;
+        case WM_CLOSE:
+            form->Close();
+            return 0;
+        case WM_GETMINMAXINFO: {
+            // The system keeps a window within the screen's size, frame included; the window is
+            // never larger than its monitor's work area but where even its least scale is, and
+            // then it keeps its whole client area rather than cut it.
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            const LRESULT handled = DefWindowProcW(window, message, wParam, lParam);
+            const SIZE frame = FrameSize(native, native.dpi, WindowDpi(window));
+            limits->ptMaxTrackSize.x = std::max(limits->ptMaxTrackSize.x, frame.cx);
+            limits->ptMaxTrackSize.y = std::max(limits->ptMaxTrackSize.y, frame.cy);
+            return handled;
+        }
+        case WM_GETDPISCALEDSIZE: {
+            // The window's size at the new resolution: its client area scaled exactly, at the
+            // largest scale that fits the monitor it now stands on most (where it is dragged to,
+            // or the one whose scale changed), with the frame at the new resolution. The
+            // suggested rectangle of WM_DPICHANGED is then of that size.
+            RECT frame;
+            GetWindowRect(window, &frame);
+            const Placement placed = PlaceOnMonitor(native, MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST),
+                                                    LOWORD(wParam), frame.left, frame.top);
+            *reinterpret_cast<SIZE*>(lParam) = {placed.frame.right - placed.frame.left, placed.frame.bottom - placed.frame.top};
+            return TRUE;
+        }
+        case WM_DPICHANGED: {
+            // On the monitor of the suggested rectangle, at the largest scale that fits it, where
+            // the rectangle puts it or moved the least onto that monitor; while the user drags
+            // it, where the drag has it, and onto the monitor once let go.
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            const Placement placed = PlaceOnMonitor(native, MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST),
+                                                    HIWORD(wParam), suggested->left, suggested->top);
+            ChangeResolution(*form, placed.dpi);
+            RECT frame = placed.frame;
+            if (native.moving) {
+                OffsetRect(&frame, suggested->left - frame.left, suggested->top - frame.top);
+                native.movedToAnotherResolution = true;
+            }
+            SetWindowPos(window, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            KeepClientArea(native);
+            return 0;
+        }
+        case WM_ENTERSIZEMOVE:
+            native.moving = true;
+            break;
+        case WM_EXITSIZEMOVE:
+            native.moving = false;
+            if (native.movedToAnotherResolution) {
+                native.movedToAnotherResolution = false;
+                const RECT onto = MovedOntoItsMonitor(window);
+                SetWindowPos(window, nullptr, onto.left, onto.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            break;
+        case WM_SETTINGCHANGE:
+            // The user's locale may have changed its decimal symbol.
+            ReadLocaleDecimalSeparator();
+            break;
+        default:
+            break;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    });
 }
 
-void TApplication::QuitEventLoop() { PostQuitMessage(0); }
-
-// --- The locale ------------------------------------------------------------------------------
-
-void ReadLocaleDecimalSeparator()
-{
-    std::array<wchar_t, 16> symbol{};
-    const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, symbol.data(), static_cast<int>(symbol.size()));
-    // The length counts the terminating null; none was read when it is 0.
-    const std::wstring_view read(symbol.data(), static_cast<std::size_t>(std::max(length - 1, 0)));
-    SetDecimalSeparator(SeparatorFromLocaleSymbol(FromWide(read)));
-}
+} // namespace Win32Backend

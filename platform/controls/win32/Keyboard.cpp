@@ -42,7 +42,7 @@ void FocusControl(TForm& form, TControl& control, bool selectAll)
         RecordFocus(native, control);
     ::SetFocus(WindowOf(control));
     // As a dialog does: a box reached by Tab has its whole text selected, ready to be typed over.
-    if (selectAll && control.GetNative().kind == TNativeKind::Edit)
+    if (selectAll && control.GetNative().kind == TControlKind::Edit)
         SendMessageW(WindowOf(control), EM_SETSEL, 0, -1);
 }
 
@@ -52,9 +52,9 @@ void RecordFocus(TForm::Native& form, TControl& control)
     form.focus = &control;
     if (previous == &control)
         return;
-    if (previous != nullptr && previous->GetNative().kind == TNativeKind::Image)
+    if (previous != nullptr && previous->GetNative().kind == TControlKind::Image)
         TellFocus(previous->GetNative(), false, WindowOf(control));
-    if (control.GetNative().kind == TNativeKind::Image)
+    if (control.GetNative().kind == TControlKind::Image)
         TellFocus(control.GetNative(), true, previous != nullptr ? WindowOf(*previous) : nullptr);
 }
 
@@ -103,7 +103,7 @@ bool PreTranslate(const MSG& message)
     }
 
     TControl* focused = ControlOf(message.hwnd);
-    const TNativeKind kind = focused != nullptr ? focused->GetNative().kind : TNativeKind::Bevel;
+    const TControlKind kind = focused != nullptr ? focused->GetNative().kind : TControlKind::Bevel;
     switch (key) {
     case VK_TAB:
         // As a dialog does, a control that asks for Tab (the picture) gets it.
@@ -114,15 +114,15 @@ bool PreTranslate(const MSG& message)
     case VK_RETURN:
         // Enter presses the button that has the focus; in a box it does nothing, since no
         // button is the window's default.
-        if (kind == TNativeKind::Button && !control && !shift) {
+        if (kind == TControlKind::Button && !control && !shift) {
             SendMessageW(message.hwnd, BM_CLICK, 0, 0);
             return true;
         }
-        return kind == TNativeKind::Edit;
+        return kind == TControlKind::Edit;
     case VK_DECIMAL:
         // The keypad's decimal key types the conversions' separator, whichever of "." and ","
         // the keyboard layout gives it.
-        if (kind == TNativeKind::Edit && !control) {
+        if (kind == TControlKind::Edit && !control) {
             InsertText(message.hwnd, Utf8::Encode(DecimalSeparator()));
             return true;
         }
@@ -130,11 +130,11 @@ bool PreTranslate(const MSG& message)
     case 'C':
         if (!control || shift || focused == nullptr)
             return false;
-        if (kind == TNativeKind::Image) {
+        if (kind == TControlKind::Image) {
             CopyPictureToClipboard(static_cast<const TImage&>(*focused));
             return true;
         }
-        if (kind == TNativeKind::Label && focused->GetNative().selectable) {
+        if (kind == TControlKind::Label && focused->GetNative().selectable) {
             SetClipboardText(static_cast<const TLabel&>(*focused).Caption());
             return true;
         }

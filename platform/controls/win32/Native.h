@@ -1,7 +1,9 @@
 #pragma once
 
-// The Win32 backend's own part of each control, form and application object: the windows that
-// show them. Internal to the backend; tests and tools reach the system through Win32Controls.h.
+// The Win32 backend: Windows' own controls, cross-built with MinGW-w64 and tested under Wine.
+// This header holds its own part of each control, form and application object, the windows
+// that show them; internal to the backend (tests and tools reach the system through
+// Win32Controls.h).
 //
 // Every control is one child window of its form's window, created in the order of the rows and
 // stacked in that order, the later above. Labels and the bevel are the system's STATIC
@@ -9,9 +11,36 @@
 // our own class that blits the raster. The form's window procedure hears what its children
 // report (clicks, colours, menus) and passes it to the control it came from.
 //
-// A screen reader reads the system's own accessible objects of these controls; what they cannot
-// know (a box's prompt and explanation, the chart's name, labels not to be announced) is added to
-// them by the system's annotation service (Accessibility.cpp).
+// What it does of the contract (Backend.md), by file:
+//   [x] Application.cpp    COM and the common controls started, the icon and the window classes;
+//                          the message loop; the executable's path; the locale's separator,
+//                          read again when the settings change
+//   [x] Forms.cpp          the window at its monitor's resolution, or the largest quarter below
+//                          it that fits (Resolution.cpp, Dpi.cpp), placed again on another
+//                          monitor; its window procedure; the Tab cycle and short cuts
+//                          (Keyboard.cpp); the picture of what the window shows
+//   [x] Controls.cpp       labels, boxes (the keypad's separator, locked text readable:
+//                          LockedBox.cpp), buttons, bevels, in the form's font (Fonts.cpp), with
+//                          their tooltips (Tooltips.cpp)
+//   [x] Ink.cpp            labels sized to all of their caption's ink, a glyph that reaches out
+//                          to the left included
+//   [x] Picture.cpp        the raster enlarged by whole pixels, its menu, the readout over it, the
+//                          pointer, the focus and the keys
+//   [x] ErrorBox.cpp       the system's message box, its caption's width kept
+//   [x] Clipboard.cpp      text with the system's line ends, and the picture as a bitmap
+//   [x] FileDialog.cpp     the system's save dialog, with a choice of formats; a file written
+//                          whole or not at all
+//   [x] Report.cpp         the report's texts in GDI, and printing through the print dialog (to a
+//                          metafile for a tool)
+//   [x] Accessibility.cpp  what the system's own accessible objects cannot know, added by its
+//                          annotation service: a box's prompt and explanation, the chart's name,
+//                          role and value, the labels that are not announced
+//   [x] Automation.cpp     the program driven without a person, its windows never shown
+//                          (AutomationDialogs.cpp, AutomationViews.cpp)
+// What it cannot:
+//   [ ] tell a screen reader the language of the error box's words: the system's message box
+//       holds one text, so the message is shown joined
+// What it declares it can do for the behaviour suite: capabilities.txt.
 
 #include "platform/controls/Forms.h"
 
@@ -120,6 +149,13 @@ void KeepClientArea(const TForm::Native& form);
 void ChangeResolution(TForm& form, int dpi);
 void LayOutControl(TControl::Native& part);
 
+// A control's part (Controls.cpp), and its window, a child of the form's: created where the
+// layout puts it, scaled to the form's resolution, above every control before it, in `font`
+// (none for the system's).
+TControl::NativePointer NewPart(TControlKind kind, TForm& owner);
+HWND CreateChild(TControl::Native& part, const wchar_t* className, std::wstring_view text, DWORD style, DWORD extendedStyle,
+                 const TBounds& layout, HFONT font);
+
 // The program's module, for the windows and resources it creates.
 HINSTANCE Instance();
 // An automation session's forms never go on the screen (Automation.cpp).
@@ -179,6 +215,8 @@ void WriteFileWhole(const std::wstring& path, std::span<const std::uint8_t> cont
 // file the page's metafile is written to, or empty to cancel; nothing while a person answers
 // (Report.cpp).
 std::optional<std::string>& PrintAnswer();
+// The context menu of a picture or a selectable label at a point of the screen, or at its corner
+// for one asked from the keyboard (Picture.cpp).
 void ShowContextMenu(TControl& control, POINT screen);
 
 // The picture enlarged by whole screen pixels: the raster pixel a pixel of its window shows, and
@@ -186,7 +224,7 @@ void ShowContextMenu(TControl& control, POINT screen);
 TPoint RasterPixel(const TControl::Native& picture, POINT shown);
 POINT ShownPixel(const TControl::Native& picture, TPoint raster);
 
-// The readout over the picture (Readout.cpp): its cursor and rings painted over the raster into
+// The readout over the picture (Picture.cpp): its cursor and rings painted over the raster into
 // the picture's paint, and its box, a window of the form above every control that the pointer
 // passes through, placed again where the readout or the form's resolution changes.
 void PaintReadout(const TControl::Native& picture, HDC dc, SIZE shown);
@@ -203,7 +241,7 @@ void UpdateTooltip(TControl::Native& part);
 void MoveTooltip(TControl::Native& part);
 
 // A label's size for its caption, and how far its first glyph reaches out to the left of where
-// the text starts, which the label's paint moves it in by (Labels.cpp).
+// the text starts, which the label's paint moves it in by (Ink.cpp).
 struct CaptionSize {
     SIZE size;
     int inset;
@@ -249,10 +287,8 @@ IAccPropServices* AnnotationService();
 
 } // namespace Win32Backend
 
-enum class TNativeKind { Label, Edit, Button, Image, Bevel };
-
 struct TControl::Native {
-    Native(TNativeKind shownAs, TForm& form) noexcept : kind(shownAs), owner(form) {}
+    Native(TControlKind shownAs, TForm& form) noexcept : kind(shownAs), owner(form) {}
     ~Native()
     {
         // The control is going: what its windows hear while they go (the focus leaving the
@@ -270,7 +306,7 @@ struct TControl::Native {
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
 
-    TNativeKind kind;
+    TControlKind kind;
     TForm& owner;
     HWND window = nullptr;
     TControl* control = nullptr;  // the control this is the part of, once it exists
