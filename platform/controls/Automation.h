@@ -170,12 +170,12 @@ public:
 
     const std::string& Path() const noexcept { return m_path; }
 
-    struct Native;
-    Native& GetNative() const noexcept { return *m_native; }
-
 private:
     std::string m_path;
-    std::unique_ptr<Native> m_native;
 };
+
+// Of the backend, for PrintDialogAnswer: from now on, print to the file `path` in the print
+// dialog's place (cancel for an empty one); with none, a person answers again.
+void AnswerPrintDialogs(const std::string* path);
 
 } // namespace Automation

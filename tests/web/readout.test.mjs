@@ -71,11 +71,20 @@ async function withCurves(options) {
 const chartBox = (page) => page.$eval(selector('Image1'), (canvas) => canvas.getBoundingClientRect().toJSON());
 
 // The mouse over raster pixel (x, y), a quarter of a pixel into it: WebDriver moves by whole
-// CSS pixels.
+// CSS pixels. The page hears of the move at a frame of its own, which a loaded machine may give
+// later than the next two: it is waited for (for two seconds at most, since a move to where the
+// mouse is already may send nothing), and then the frame that paints the readout.
 async function pointAt(page, x, y) {
   const box = await chartBox(page);
   const scale = box.width / raster.width;
+  await page.evaluate(() => {
+    window.pointerArrived = new Promise((resolve) => {
+      document.addEventListener('pointermove', () => resolve(), { once: true, capture: true });
+      setTimeout(resolve, 2000);
+    });
+  });
   await page.mouse.move(box.left + (x + 0.25) * scale, box.top + (y + 0.25) * scale);
+  await page.evaluate(() => window.pointerArrived);
   await nextFrame(page);
   await nextFrame(page);
 }

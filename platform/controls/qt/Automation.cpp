@@ -367,20 +367,13 @@ SaveDialogAnswer::SaveDialogAnswer(std::string path)
 SaveDialogAnswer::~SaveDialogAnswer() = default;
 
 // The backend prints to the file in the dialog's place while a tool answers it.
-struct PrintDialogAnswer::Native {
-    explicit Native(const std::string& path) { QtBackend::PrintAnswer() = path; }
-    ~Native() { QtBackend::PrintAnswer().reset(); }
-    Native(const Native&) = delete;
-    Native& operator=(const Native&) = delete;
-};
-
-PrintDialogAnswer::PrintDialogAnswer(std::string path)
-    : m_path(std::move(path))
-    , m_native(std::make_unique<Native>(m_path))
+void AnswerPrintDialogs(const std::string* path)
 {
+    if (path != nullptr)
+        QtBackend::PrintAnswer() = *path;
+    else
+        QtBackend::PrintAnswer().reset();
 }
-
-PrintDialogAnswer::~PrintDialogAnswer() = default;
 
 } // namespace Automation
 

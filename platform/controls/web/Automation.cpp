@@ -232,19 +232,12 @@ SaveDialogAnswer::~SaveDialogAnswer()
 // The browser's print dialog answered in its place: the page for the printer printed by the
 // browser itself to a PDF file at the path (the host prints the page, as its "Save as PDF"
 // does), or the print cancelled for none.
-struct PrintDialogAnswer::Native {
-    explicit Native(const std::string& path) { page_automation_answer_prints(path.data(), path.size()); }
-    ~Native() { page_automation_stop_prints(); }
-    Native(const Native&) = delete;
-    Native& operator=(const Native&) = delete;
-};
-
-PrintDialogAnswer::PrintDialogAnswer(std::string path)
-    : m_path(std::move(path))
-    , m_native(std::make_unique<Native>(m_path))
+void AnswerPrintDialogs(const std::string* path)
 {
+    if (path != nullptr)
+        page_automation_answer_prints(path->data(), path->size());
+    else
+        page_automation_stop_prints();
 }
-
-PrintDialogAnswer::~PrintDialogAnswer() = default;
 
 } // namespace Automation

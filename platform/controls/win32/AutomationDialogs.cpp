@@ -267,20 +267,13 @@ SaveDialogAnswer::~SaveDialogAnswer() = default;
 // --- The print dialog -----------------------------------------------------------------------
 
 // The backend prints to the file in the dialog's place while a tool answers it.
-struct PrintDialogAnswer::Native {
-    explicit Native(const std::string& path) { Win32Backend::PrintAnswer() = path; }
-    ~Native() { Win32Backend::PrintAnswer().reset(); }
-    Native(const Native&) = delete;
-    Native& operator=(const Native&) = delete;
-};
-
-PrintDialogAnswer::PrintDialogAnswer(std::string path)
-    : m_path(std::move(path))
-    , m_native(std::make_unique<Native>(m_path))
+void AnswerPrintDialogs(const std::string* path)
 {
+    if (path != nullptr)
+        Win32Backend::PrintAnswer() = *path;
+    else
+        Win32Backend::PrintAnswer().reset();
 }
-
-PrintDialogAnswer::~PrintDialogAnswer() = default;
 
 } // namespace Automation
 
